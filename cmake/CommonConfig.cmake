@@ -1,0 +1,19 @@
+# Language level and warnings shared by every target.
+add_library(corvane_options INTERFACE)
+target_compile_features(corvane_options INTERFACE cxx_std_20)
+target_compile_options(corvane_options INTERFACE
+    -Wall -Wextra -Werror -Wnon-virtual-dtor -Wold-style-cast)
+target_include_directories(corvane_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+if(CORVANE_SANITIZE)
+    target_compile_options(corvane_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# corvane_add_module(NAME SOURCES ... DEPS ...): one static library per src/ folder.
+function(corvane_add_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC corvane_options ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,79 @@
+#include "cli/CliCommand.h"
+
+#include <algorithm>
+
+namespace corvane::cli {
+namespace {
+
+constexpr std::string_view kProgramUsage = "usage: corvane-cli [--data DIR] COMMAND [ARGS...]\n"
+                                           "       corvane-cli COMMAND --help\n";
+
+void PrintProgramHelp(std::ostream& out) {
+    out << kProgramUsage << "\ncommands:\n";
+    for (const CliCommand& command : AllCommands()) {
+        out << "  " << command.name;
+        out << std::string(command.name.size() < 12 ? 12 - command.name.size() : 1, ' ');
+        out << command.summary << "\n";
+    }
+    out << "\nThe data folder is --data DIR, else $CORVANE_HOME, else ~/.local/share/Corvane.\n";
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--help") != args.end() ||
+           std::find(args.begin(), args.end(), "-h") != args.end();
+}
+
+} // namespace
+
+const CliCommand* FindCommand(std::string_view name) {
+    for (const CliCommand& command : AllCommands()) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+int UsageError(CliContext& context, const CliCommand& command, std::string_view problem) {
+    if (!problem.empty()) {
+        context.err << "corvane-cli " << command.name << ": " << problem << "\n";
+    }
+    context.err << command.usage;
+    return kExitUsage;
+}
+
+int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    CliContext context{out, err, std::nullopt};
+    std::size_t next = 1;
+    while (next < argv.size() && argv[next] == "--data") {
+        if (next + 1 >= argv.size()) {
+            err << "corvane-cli: --data needs a folder\n" << kProgramUsage;
+            return kExitUsage;
+        }
+        context.dataDir = argv[next + 1];
+        next += 2;
+    }
+    if (next >= argv.size()) {
+        err << kProgramUsage << "Try 'corvane-cli --help'.\n";
+        return kExitUsage;
+    }
+    const std::string& name = argv[next];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintProgramHelp(out);
+        return kExitOk;
+    }
+    const CliCommand* command = FindCommand(name);
+    if (command == nullptr) {
+        err << "corvane-cli: unknown command '" << name << "'\n" << kProgramUsage;
+        return kExitUsage;
+    }
+    const std::vector<std::string> args(argv.begin() + static_cast<std::ptrdiff_t>(next) + 1,
+                                        argv.end());
+    if (WantsHelp(args)) {
+        out << command->usage;
+        return kExitOk;
+    }
+    return command->run(context, args);
+}
+
+} // namespace corvane::cli

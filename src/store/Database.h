@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The one place that knows the SQL engine. Text going in and coming out is
+// GBK, the core's encoding; the files hold UTF-8 so any SQLite tool shows the
+// data. Every value is a bound parameter.
+namespace corvane::store {
+
+class DbError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+using SqlParams = std::vector<SqlValue>;
+
+// One result row; columns are found by name (case-insensitive) or index.
+class Row {
+public:
+    Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<SqlValue> values);
+
+    std::size_t Size() const { return values_.size(); }
+    const SqlValue& At(std::size_t index) const { return values_.at(index); }
+    const SqlValue& At(std::string_view column) const;
+    bool IsNull(std::string_view column) const;
+    // Conversions in the manner of the original data access: null gives "" / 0.
+    std::string Text(std::string_view column) const;
+    std::int64_t Int(std::string_view column) const;
+    double Double(std::string_view column) const;
+    bool Bool(std::string_view column) const { return Int(column) != 0; }
+
+private:
+    std::shared_ptr<const std::vector<std::string>> names_;
+    std::vector<SqlValue> values_;
+};
+
+class Database;
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+class Database {
+public:
+    enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+    virtual ~Database() = default;
+
+    // Throws DbError when the file cannot be opened or is not a database.
+    static std::unique_ptr<Database> Open(const std::filesystem::path& file, OpenMode mode);
+
+    virtual void Exec(std::string_view sql, const SqlParams& params = {}) = 0;
+    // Exec that swallows the error by design; the error goes to the debug log.
+    bool ExecLogged(std::string_view sql, const SqlParams& params = {}) noexcept;
+    virtual std::vector<Row> Query(std::string_view sql, const SqlParams& params = {}) = 0;
+    std::optional<Row> QueryOne(std::string_view sql, const SqlParams& params = {});
+    virtual std::int64_t LastInsertId() = 0;
+    virtual std::int64_t ChangedRows() = 0;
+
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+
+    virtual bool TableExists(std::string_view table) = 0;
+    virtual bool ColumnExists(std::string_view table, std::string_view column) = 0;
+    // MAX(column)+1 of the table, 1 for an empty table.
+    std::int64_t NextId(std::string_view table, std::string_view column = "id");
+    // Rebuilds the file to reclaim space.
+    virtual void CompactDatabaseFile() = 0;
+
+    virtual const std::filesystem::path& File() const = 0;
+};
+
+} // namespace corvane::store
