@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,13 +13,23 @@
 
 // The one place that knows the SQL engine. Text going in and coming out is
 // GBK, the core's encoding; the files hold UTF-8 so any SQLite tool shows the
-// data. Every value is a bound parameter.
+// data. Every value is a bound parameter. SQL text is GBK too (in practice
+// ASCII: values never go into it). Error messages are UTF-8.
 namespace corvane::store {
 
 class DbError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The file is locked by another connection or process beyond the busy timeout.
+class DbBusyError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// How long a statement waits for another connection's lock before failing.
+inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 using SqlParams = std::vector<SqlValue>;
@@ -65,10 +76,17 @@ public:
 
     virtual ~Database() = default;
 
-    // Throws DbError when the file cannot be opened or is not a database.
-    static std::unique_ptr<Database> Open(const std::filesystem::path& file, OpenMode mode);
+    // Throws DbError when the file cannot be opened or is not a database,
+    // DbBusyError when another process holds it locked. Never writes to a file
+    // that is not a database.
+    static std::unique_ptr<Database>
+    Open(const std::filesystem::path& file, OpenMode mode,
+         std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
 
+    // One statement; a text with a second statement after the first is refused.
     virtual void Exec(std::string_view sql, const SqlParams& params = {}) = 0;
+    // Several statements without parameters, UTF-8 as the files in data/ are.
+    virtual void ExecScript(std::string_view utf8Script) = 0;
     // Exec that swallows the error by design; the error goes to the debug log.
     bool ExecLogged(std::string_view sql, const SqlParams& params = {}) noexcept;
     virtual std::vector<Row> Query(std::string_view sql, const SqlParams& params = {}) = 0;
@@ -80,9 +98,12 @@ public:
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 
+    // Probes: false when the table or column is missing, and when the probe
+    // itself fails (that error goes to the debug log).
     virtual bool TableExists(std::string_view table) = 0;
     virtual bool ColumnExists(std::string_view table, std::string_view column) = 0;
-    // MAX(column)+1 of the table, 1 for an empty table.
+    // MAX(column)+1 of the table, 1 for an empty table. Names must be plain
+    // ASCII identifiers; throws DbError otherwise or when the query fails.
     std::int64_t NextId(std::string_view table, std::string_view column = "id");
     // Rebuilds the file to reclaim space.
     virtual void CompactDatabaseFile() = 0;

@@ -1,0 +1,138 @@
+#include "store/DataFolder.h"
+
+#include "base/DebugLog.h"
+#include "store/Installation.h"
+#include "store/SchemaUpgrade.h"
+
+#include <cstdlib>
+
+namespace corvane::store {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> EnvironmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return fs::path(value);
+}
+
+bool Exists(const fs::path& file) {
+    std::error_code error;
+    return fs::exists(file, error);
+}
+
+void RemoveDatabaseFiles(const fs::path& file) noexcept {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::remove(fs::path(file.string() + suffix), ignored);
+    }
+}
+
+// A database of this program has its chief table; any other file is left alone.
+std::unique_ptr<Database> OpenExisting(const fs::path& file, std::string_view chiefTable,
+                                       const OpenOptions& options) {
+    auto db = Database::Open(file, Database::OpenMode::ExistingOnly, options.busyTimeout);
+    // Not the probe: a locked file must fail as locked, not as foreign.
+    if (db->Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
+                  {std::string(chiefTable)})
+            .empty()) {
+        throw DbError("no table " + std::string(chiefTable) + " in " + file.string());
+    }
+    return db;
+}
+
+OpenResult CreateDataFolder(const fs::path& folder, const OpenOptions& options) {
+    const fs::path mainFile = folder / kMainFile;
+    const fs::path cominfoFile = folder / kCominfoFile;
+    try {
+        fs::create_directories(folder);
+        auto main =
+            Database::Open(mainFile, Database::OpenMode::CreateIfMissing, options.busyTimeout);
+        InstallMainDatabase(*main);
+        auto cominfo =
+            Database::Open(cominfoFile, Database::OpenMode::CreateIfMissing, options.busyTimeout);
+        InstallCominfoDatabase(*cominfo);
+        try {
+            WriteHintFile(folder);
+        } catch (const std::exception& error) {
+            // The tips are a side file; the store works without them.
+            DebugLog(error.what());
+        }
+        return {OpenStatus::Created,
+                std::make_unique<DataStore>(folder, std::move(main), std::move(cominfo)),
+                {}};
+    } catch (const std::exception& error) {
+        // Both files were made here, so a half-made pair goes rather than
+        // leaving a folder that can never open again.
+        RemoveDatabaseFiles(mainFile);
+        RemoveDatabaseFiles(cominfoFile);
+        return {OpenStatus::Unusable, nullptr, error.what()};
+    }
+}
+
+OpenResult OpenPresentDataFolder(const fs::path& folder, const OpenOptions& options) {
+    try {
+        auto main = OpenExisting(folder / kMainFile, "engine", options);
+        auto cominfo = OpenExisting(folder / kCominfoFile, "cominfo", options);
+        UpgradeSchema(*main, *cominfo);
+        RunSchemaProbes(*main, *cominfo);
+        return {OpenStatus::Opened,
+                std::make_unique<DataStore>(folder, std::move(main), std::move(cominfo)),
+                {}};
+    } catch (const DbBusyError& error) {
+        return {OpenStatus::Locked, nullptr, error.what()};
+    } catch (const std::exception& error) {
+        return {OpenStatus::Unusable, nullptr, error.what()};
+    }
+}
+
+} // namespace
+
+fs::path ResolveDataFolder(const std::optional<fs::path>& chosen) {
+    if (chosen && !chosen->empty()) {
+        return *chosen;
+    }
+    if (auto home = EnvironmentPath("CORVANE_HOME")) {
+        return *home;
+    }
+    if (auto xdg = EnvironmentPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) {
+        return *xdg / "Corvane";
+    }
+    if (auto home = EnvironmentPath("HOME")) {
+        return *home / ".local" / "share" / "Corvane";
+    }
+    return fs::current_path() / "Corvane";
+}
+
+DataFolderState InspectDataFolder(const fs::path& folder) {
+    if (Exists(folder / kOldDataFile)) {
+        return DataFolderState::UpgradePending;
+    }
+    const bool hasMain = Exists(folder / kMainFile);
+    const bool hasCominfo = Exists(folder / kCominfoFile);
+    if (!hasMain && !hasCominfo) {
+        return DataFolderState::FirstStart;
+    }
+    return hasMain && hasCominfo ? DataFolderState::Present : DataFolderState::Incomplete;
+}
+
+OpenResult OpenDataFolder(const fs::path& folder, const OpenOptions& options) {
+    switch (InspectDataFolder(folder)) {
+    case DataFolderState::UpgradePending:
+        return {OpenStatus::UpgradePending, nullptr, "pending data upgrade in " + folder.string()};
+    case DataFolderState::FirstStart:
+        return CreateDataFolder(folder, options);
+    case DataFolderState::Incomplete:
+        return {OpenStatus::Unusable, nullptr,
+                "one of " + std::string(kMainFile) + " and " + std::string(kCominfoFile) +
+                    " is missing in " + folder.string()};
+    case DataFolderState::Present:
+        break;
+    }
+    return OpenPresentDataFolder(folder, options);
+}
+
+} // namespace corvane::store

@@ -1,0 +1,20 @@
+# Writes OUTPUT: a C++ source that defines one std::string_view constant per
+# input file, so the installed program carries its installation data.
+# Usage: cmake -DOUTPUT=file.cpp -DNAMES="kA;kB" -DFILES="a.sql;b.sql" -P EmbedFiles.cmake
+set(content "// Generated from the files in data/; do not edit.\n#include \"store/EmbeddedData.h\"\n\nnamespace corvane::store::embedded {\n")
+list(LENGTH NAMES count)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+    list(GET NAMES ${index} name)
+    list(GET FILES ${index} file)
+    file(READ ${file} hex HEX)
+    string(LENGTH "${hex}" hexLength)
+    math(EXPR byteCount "${hexLength} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+    string(APPEND content "namespace {\nconstexpr char ${name}Bytes[] = {${bytes} 0};\n}\n")
+    string(APPEND content "const std::string_view ${name}(${name}Bytes, ${byteCount});\n")
+endforeach()
+string(APPEND content "} // namespace corvane::store::embedded\n")
+file(WRITE ${OUTPUT}.tmp "${content}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

@@ -1,0 +1,43 @@
+#include "store/Installation.h"
+
+#include "store/DataFolder.h"
+#include "store/EmbeddedData.h"
+#include "templates/GbkCodec.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace corvane::store {
+namespace {
+
+void Install(Database& db, std::string_view schema, std::string_view data) {
+    Transaction transaction(db);
+    db.ExecScript(schema);
+    db.ExecScript(data);
+    transaction.Commit();
+}
+
+} // namespace
+
+void InstallMainDatabase(Database& main) {
+    Install(main, embedded::kSchemaMain, embedded::kInstallMain);
+}
+
+void InstallCominfoDatabase(Database& cominfo) {
+    Install(cominfo, embedded::kSchemaCominfo, embedded::kInstallCominfo);
+}
+
+void WriteHintFile(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / kHintFile;
+    if (std::filesystem::exists(file)) {
+        return;
+    }
+    const std::string text = Utf8ToGbk(embedded::kHintText);
+    std::ofstream out(file, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+} // namespace corvane::store

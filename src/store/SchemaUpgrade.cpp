@@ -1,0 +1,135 @@
+#include "store/SchemaUpgrade.h"
+
+#include "base/DebugLog.h"
+#include "store/SettingsStore.h"
+#include "templates/GbkCodec.h"
+
+#include <charconv>
+#include <vector>
+
+namespace corvane::store {
+namespace {
+
+constexpr double kVersionWhenUnreadable = 2.6;
+
+double StoredVersion(Database& cominfo) {
+    const std::string text = ReadSetting(cominfo, "SoftVer", "3.4");
+    double version = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, version);
+    return text.empty() || ec != std::errc() || ptr != end ? kVersionWhenUnreadable : version;
+}
+
+// Runs the statements as one step: either all of them take effect or none,
+// so a failed step is tried again on the next start.
+bool RunStep(Database& db, const std::vector<std::string>& statements,
+             const SqlParams& lastParams = {}) {
+    try {
+        Transaction transaction(db);
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            db.Exec(statements[i], i + 1 == statements.size() ? lastParams : SqlParams{});
+        }
+        transaction.Commit();
+        return true;
+    } catch (const std::exception& error) {
+        DebugLog(std::string("schema upgrade step failed: ") + error.what());
+        return false;
+    }
+}
+
+// Adds the text columns csFIRST..csLAST unless csFIRST is already there.
+void AddExtraColumns(Database& db, std::string_view table, int first, int last) {
+    if (db.ColumnExists(table, "cs" + std::to_string(first))) {
+        return;
+    }
+    std::vector<std::string> statements;
+    for (int i = first; i <= last; ++i) {
+        statements.push_back("ALTER TABLE " + std::string(table) + " ADD COLUMN cs" +
+                             std::to_string(i) + " TEXT");
+    }
+    RunStep(db, statements);
+}
+
+// Rows "附加N" of the company fields, ids 13+N, for N in [first, last],
+// unless the row of `first` is already there.
+void AddExtraFieldCaptions(Database& main, int first, int last) {
+    const std::string caption = Utf8ToGbk("附加");
+    try {
+        if (main.QueryOne("SELECT id FROM fieldcaption WHERE tablename = 'cominfo' AND "
+                          "fieldcaption = ?",
+                          {caption + std::to_string(first)})) {
+            return;
+        }
+    } catch (const std::exception& error) {
+        DebugLog(std::string("cannot probe the field captions: ") + error.what());
+        return;
+    }
+    for (int i = first; i <= last; ++i) {
+        const std::string column = "cs" + std::to_string(i);
+        main.ExecLogged(
+            "INSERT INTO fieldcaption (id, tablename, fieldname, fieldcaption, comname) "
+            "VALUES (?, 'cominfo', ?, ?, ?)",
+            {std::int64_t{13 + i}, column, caption + std::to_string(i), column});
+    }
+}
+
+} // namespace
+
+void UpgradeSchema(Database& main, Database& cominfo) {
+    // One version read serves all three steps.
+    const double version = StoredVersion(cominfo);
+    // After a failed step the later ones still run, but the stored version
+    // stays where it was, so the next start tries the failed step again.
+    bool allDone = true;
+    const auto record = [&](bool ok, std::string_view newVersion) {
+        allDone = allDone && ok;
+        if (allDone) {
+            WriteSetting(cominfo, "SoftVer", newVersion);
+        }
+    };
+    if (version < 3.5 && !main.ColumnExists("engine", "updateDate")) {
+        record(RunStep(main,
+                       {"ALTER TABLE engine ADD COLUMN updateDate TEXT",
+                        "ALTER TABLE engine ADD COLUMN engineid TEXT",
+                        "UPDATE engine SET updateDate = ?, engineid = CAST(id AS TEXT)"},
+                       {std::string("2008-06-13")}),
+               "3.5");
+    }
+    if (version < 3.6) {
+        bool ok = true;
+        if (!cominfo.TableExists("MsgMod")) {
+            ok =
+                RunStep(cominfo, {"CREATE TABLE MsgMod (modCode INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "tag INTEGER, modName TEXT, modText TEXT, modEdtName TEXT, "
+                                  "remarks TEXT)"});
+        }
+        if (!cominfo.TableExists("LinkLog")) {
+            ok = RunStep(cominfo, {"CREATE TABLE LinkLog (code INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                   "LDate TEXT, LType TEXT, LCusName TEXT, LSJ TEXT, LDH TEXT, "
+                                   "LQQ TEXT, LEMail TEXT, LWW TEXT, LMSN TEXT, LConect TEXT)"}) &&
+                 ok;
+        }
+        record(ok, "3.6");
+    }
+    if (version < 3.7 && !main.ColumnExists("engine", "PageNorefererbz")) {
+        record(RunStep(main, {"ALTER TABLE engine ADD COLUMN PageNorefererbz INTEGER DEFAULT 0"}),
+               "3.7");
+    }
+}
+
+void RunSchemaProbes(Database& main, Database& cominfo) {
+    if (!main.ColumnExists("dqb", "sortid")) {
+        RunStep(main, {"ALTER TABLE dqb ADD COLUMN sortid INTEGER"});
+    }
+    if (!main.ColumnExists("hyb", "sortid")) {
+        RunStep(main, {"ALTER TABLE hyb ADD COLUMN sortid INTEGER"});
+    }
+    AddExtraColumns(main, "engine", 1, 6);
+    AddExtraColumns(main, "engine", 7, 8);
+    AddExtraColumns(cominfo, "cominfo", 1, 6);
+    AddExtraColumns(cominfo, "cominfo", 7, 8);
+    AddExtraFieldCaptions(main, 1, 6);
+    AddExtraFieldCaptions(main, 7, 8);
+}
+
+} // namespace corvane::store

@@ -1,0 +1,170 @@
+#include "store/SchemaUpgrade.h"
+
+#include "store/DataFolder.h"
+#include "store/SettingsStore.h"
+#include "support/TempDir.h"
+#include "templates/GbkCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::store {
+namespace {
+
+// A data folder as an old version left it: engine without updateDate,
+// PageNorefererbz and cs1-cs8, no sortid, no MsgMod/LinkLog, no extra fields.
+void WriteOldDataFolder(const std::filesystem::path& folder, const std::string& softVer,
+                        int extraCaptionsPresent) {
+    auto main = Database::Open(folder / kMainFile, Database::OpenMode::CreateIfMissing);
+    main->ExecScript(
+        "CREATE TABLE engine (id INTEGER PRIMARY KEY, name TEXT, tableurl TEXT, comname TEXT, "
+        "  hy INTEGER, dq INTEGER, bz INTEGER, zt INTEGER, refererbz INTEGER);"
+        "CREATE TABLE fieldcaption (id INTEGER, tablename TEXT, fieldname TEXT, fieldcaption TEXT,"
+        "  comname TEXT, keyword TEXT);"
+        "CREATE TABLE dqb (id INTEGER, name TEXT, parentid INTEGER);"
+        "CREATE TABLE hyb (id INTEGER, name TEXT, parentid INTEGER);"
+        "CREATE TABLE dqlist (name TEXT, sortid INTEGER);"
+        "CREATE TABLE dqdyb (engineid INTEGER, dqname TEXT, dycode TEXT);"
+        "INSERT INTO engine (id, name) VALUES (1, 'a'), (5, 'b');"
+        "INSERT INTO fieldcaption VALUES (1, 'cominfo', 'ComName', 'x', 'name', '');");
+    for (int i = 1; i <= extraCaptionsPresent; ++i) {
+        main->Exec("INSERT INTO fieldcaption (id, tablename, fieldname, fieldcaption, comname) "
+                   "VALUES (?, 'cominfo', ?, ?, ?)",
+                   {std::int64_t{13 + i}, "cs" + std::to_string(i),
+                    Utf8ToGbk("附加") + std::to_string(i), "cs" + std::to_string(i)});
+    }
+    auto cominfo = Database::Open(folder / kCominfoFile, Database::OpenMode::CreateIfMissing);
+    cominfo->ExecScript("CREATE TABLE cominfo (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
+                        "CREATE TABLE fav (id INTEGER, name TEXT, parentid INTEGER, "
+                        "  imageindex INTEGER);"
+                        "CREATE TABLE XTCS (CSMC TEXT, ZFCS TEXT);"
+                        "CREATE TABLE mailmb (title TEXT, body TEXT);");
+    if (!softVer.empty()) {
+        WriteSetting(*cominfo, "SoftVer", softVer);
+    }
+}
+
+// Everything an upgrade may change, as one text to compare.
+std::string Snapshot(DataStore& store) {
+    std::string text;
+    for (Database* db : {&store.Main(), &store.Cominfo()}) {
+        for (const auto& row : db->Query("SELECT sql FROM sqlite_master ORDER BY name")) {
+            text += row.Text("sql") + "\n";
+        }
+    }
+    for (const auto& row : store.Main().Query("SELECT * FROM fieldcaption ORDER BY id")) {
+        text += row.Text("id") + row.Text("fieldcaption") + "\n";
+    }
+    for (const auto& row : store.Main().Query("SELECT * FROM engine ORDER BY id")) {
+        text += row.Text("id") + row.Text("updateDate") + row.Text("engineid") + "\n";
+    }
+    return text + ReadSetting(store.Cominfo(), "SoftVer", "none");
+}
+
+std::vector<std::int64_t> ExtraCaptionIds(Database& main) {
+    std::vector<std::int64_t> ids;
+    for (const auto& row : main.Query("SELECT id FROM fieldcaption WHERE fieldname LIKE 'cs%' "
+                                      "ORDER BY id")) {
+        ids.push_back(row.Int("id"));
+    }
+    return ids;
+}
+
+TEST(SchemaUpgradeTest, OldVersionUpgradesInOrderAndASecondRunChangesNothing) {
+    test::TempDir dir;
+    WriteOldDataFolder(dir.Path(), "3.4", 0);
+    std::string first;
+    {
+        OpenResult result = OpenDataFolder(dir.Path());
+        ASSERT_EQ(result.status, OpenStatus::Opened) << result.detail;
+        Database& main = result.store->Main();
+        Database& cominfo = result.store->Cominfo();
+        const auto engines = main.Query("SELECT * FROM engine ORDER BY id");
+        ASSERT_EQ(engines.size(), 2u);
+        EXPECT_EQ(engines[1].Text("updateDate"), "2008-06-13");
+        EXPECT_EQ(engines[1].Text("engineid"), "5");
+        for (const char* column : {"PageNorefererbz", "cs1", "cs6", "cs7", "cs8"}) {
+            EXPECT_TRUE(main.ColumnExists("engine", column)) << column;
+            EXPECT_TRUE(column[0] == 'P' || cominfo.ColumnExists("cominfo", column)) << column;
+        }
+        EXPECT_TRUE(main.ColumnExists("dqb", "sortid"));
+        EXPECT_TRUE(main.ColumnExists("hyb", "sortid"));
+        EXPECT_TRUE(cominfo.TableExists("MsgMod"));
+        EXPECT_TRUE(cominfo.TableExists("LinkLog"));
+        EXPECT_EQ(ReadSetting(cominfo, "SoftVer", ""), "3.7");
+        EXPECT_EQ(ExtraCaptionIds(main),
+                  (std::vector<std::int64_t>{14, 15, 16, 17, 18, 19, 20, 21}));
+        const auto row = main.QueryOne("SELECT * FROM fieldcaption WHERE id = 21");
+        EXPECT_EQ(row->Text("fieldcaption"), Utf8ToGbk("附加8"));
+        EXPECT_EQ(row->Text("comname"), "cs8");
+        first = Snapshot(*result.store);
+    }
+    OpenResult again = OpenDataFolder(dir.Path());
+    ASSERT_EQ(again.status, OpenStatus::Opened) << again.detail;
+    UpgradeSchema(again.store->Main(), again.store->Cominfo());
+    RunSchemaProbes(again.store->Main(), again.store->Cominfo());
+    EXPECT_EQ(Snapshot(*again.store), first);
+}
+
+TEST(SchemaUpgradeTest, StoredVersionDecidesWhichVersionedStepsRun) {
+    struct Case {
+        std::string softVer;
+        bool expectUpdateDate;
+        bool expectMsgMod;
+        bool expectPageNoreferer;
+        std::string expectSoftVer;
+    };
+    const Case cases[] = {
+        {"", true, true, true, "3.7"},       // missing: read as 3.4
+        {"abc", true, true, true, "3.7"},    // not a number: taken as 2.6
+        {"3.6", false, false, true, "3.7"},  // only the PageNorefererbz step
+        {"3.7", false, false, false, "3.7"}, // no versioned step at all
+        {"4.0", false, false, false, "4.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("SoftVer '" + c.softVer + "'");
+        test::TempDir dir;
+        WriteOldDataFolder(dir.Path(), c.softVer, 0);
+        OpenResult result = OpenDataFolder(dir.Path());
+        ASSERT_EQ(result.status, OpenStatus::Opened) << result.detail;
+        Database& main = result.store->Main();
+        EXPECT_EQ(main.ColumnExists("engine", "updateDate"), c.expectUpdateDate);
+        EXPECT_EQ(result.store->Cominfo().TableExists("MsgMod"), c.expectMsgMod);
+        EXPECT_EQ(main.ColumnExists("engine", "PageNorefererbz"), c.expectPageNoreferer);
+        EXPECT_EQ(ReadSetting(result.store->Cominfo(), "SoftVer", "none"), c.expectSoftVer);
+        // The probes run whatever the version says.
+        EXPECT_TRUE(main.ColumnExists("engine", "cs8"));
+        EXPECT_TRUE(main.ColumnExists("dqb", "sortid"));
+        EXPECT_EQ(ExtraCaptionIds(main).size(), 8u);
+    }
+}
+
+TEST(SchemaUpgradeTest, OnlyTheMissingGroupOfExtraFieldRowsIsAdded) {
+    test::TempDir dir;
+    WriteOldDataFolder(dir.Path(), "3.7", 6);
+    OpenResult result = OpenDataFolder(dir.Path());
+    ASSERT_EQ(result.status, OpenStatus::Opened) << result.detail;
+    EXPECT_EQ(ExtraCaptionIds(result.store->Main()),
+              (std::vector<std::int64_t>{14, 15, 16, 17, 18, 19, 20, 21}));
+}
+
+TEST(SchemaUpgradeTest, AFailedStepKeepsTheVersionSoTheNextStartTriesAgain) {
+    test::TempDir dir;
+    WriteOldDataFolder(dir.Path(), "3.4", 0);
+    auto main = Database::Open(dir / kMainFile, Database::OpenMode::ExistingOnly);
+    auto cominfo = Database::Open(dir / kCominfoFile, Database::OpenMode::ExistingOnly);
+    // engineid already there makes the first step fail as a whole.
+    main->Exec("ALTER TABLE engine ADD COLUMN engineid TEXT");
+    UpgradeSchema(*main, *cominfo);
+    EXPECT_FALSE(main->ColumnExists("engine", "updateDate"));
+    EXPECT_TRUE(cominfo->TableExists("MsgMod"));
+    EXPECT_TRUE(main->ColumnExists("engine", "PageNorefererbz"));
+    EXPECT_EQ(ReadSetting(*cominfo, "SoftVer", "none"), "3.4");
+
+    main->Exec("ALTER TABLE engine DROP COLUMN engineid");
+    UpgradeSchema(*main, *cominfo);
+    EXPECT_TRUE(main->ColumnExists("engine", "updateDate"));
+    EXPECT_EQ(ReadSetting(*cominfo, "SoftVer", "none"), "3.6");
+}
+
+} // namespace
+} // namespace corvane::store
