@@ -407,6 +407,10 @@ bool LocalHttpServer::ReadRequest(int fd, std::string& buffer, HttpRequest& requ
         if (buffer.size() > kMaxHeadBytes || !ReceiveMore(fd, buffer)) {
             return false;
         }
+        // Not HTTP (a TLS hello, say): drop the connection rather than wait.
+        if (!std::isupper(static_cast<unsigned char>(buffer.front()))) {
+            return false;
+        }
         headEnd = buffer.find("\r\n\r\n");
     }
     if (!ParseHead(std::string_view(buffer).substr(0, headEnd), request)) {

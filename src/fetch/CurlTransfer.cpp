@@ -1,0 +1,113 @@
+#include "fetch/CurlTransfer.h"
+
+#include "base/DebugLog.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace corvane {
+namespace {
+
+// Each worker thread keeps one handle for its whole life, so connections to a
+// site stay open between pages.
+class ThreadHandle {
+public:
+    ThreadHandle() : handle_(curl_easy_init()) {}
+    ~ThreadHandle() {
+        if (handle_ != nullptr) {
+            curl_easy_cleanup(handle_);
+        }
+    }
+    ThreadHandle(const ThreadHandle&) = delete;
+    ThreadHandle& operator=(const ThreadHandle&) = delete;
+    CURL* Get() const { return handle_; }
+
+private:
+    CURL* handle_;
+};
+
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+HeaderList MakeHeaderList(const std::vector<std::string>& lines) {
+    HeaderList list;
+    for (const auto& line : lines) {
+        curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+        if (grown == nullptr) {
+            throw std::runtime_error("out of memory for request headers");
+        }
+        list.release();
+        list.reset(grown);
+    }
+    return list;
+}
+
+std::string ProxyText(const FetchOptions& options) {
+    if (options.proxyPort.empty()) {
+        return options.proxyAddress;
+    }
+    return options.proxyAddress + ":" + options.proxyPort;
+}
+
+void SetOptions(CURL* handle, const FetchSession& session, const CurlRequest& request,
+                curl_slist* headers, std::string* body) {
+    const FetchOptions& options = session.Options();
+    curl_easy_setopt(handle, CURLOPT_SHARE, session.Share());
+    // Turns the cookie engine on; the cookies themselves live in the share.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+    // Addresses come from outside pages: only web protocols, also after redirects.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 20L);
+    curl_easy_setopt(handle, CURLOPT_AUTOREFERER, 1L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, request.userAgent.c_str());
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, options.timeoutSeconds);
+    if (!request.cookie.empty()) {
+        curl_easy_setopt(handle, CURLOPT_COOKIE, request.cookie.c_str());
+    }
+    if (headers != nullptr) {
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    }
+    if (options.proxyEnabled && !options.proxyAddress.empty()) {
+        curl_easy_setopt(handle, CURLOPT_PROXY, ProxyText(options).c_str());
+    }
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, body);
+}
+
+} // namespace
+
+std::string CurlGet(const FetchSession& session, const CurlRequest& request) {
+    thread_local ThreadHandle threadHandle;
+    CURL* handle = threadHandle.Get();
+    if (handle == nullptr) {
+        throw std::runtime_error("cannot create an HTTP client handle");
+    }
+    const HeaderList headers = MakeHeaderList(request.headers);
+    std::string body;
+    // Reset keeps the handle's open connections; every option is set afresh.
+    curl_easy_reset(handle);
+    SetOptions(handle, session, request, headers.get(), &body);
+    const CURLcode result = curl_easy_perform(handle);
+    // Detached again so the session can be destroyed while this thread lives on.
+    curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    if (result != CURLE_OK) {
+        DebugLog("fetch: " + request.url + ": " + curl_easy_strerror(result) +
+                 (body.empty() ? "" : " (partial page kept)"));
+    }
+    return body;
+}
+
+} // namespace corvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace corvane {
+
+// How pages are fetched. The host fills this from its settings; the fetch
+// layer never reads settings itself.
+struct FetchOptions {
+    // Whole-transfer time-out in seconds (the SearchTimeOut setting); 0 means none.
+    long timeoutSeconds = 30;
+    // The program's own proxy (Pory, PoryAddress, PoryPort). When it is off,
+    // the http_proxy / https_proxy / no_proxy environment applies.
+    bool proxyEnabled = false;
+    std::string proxyAddress;
+    std::string proxyPort;
+    // Where the shared cookie store is loaded from and saved to; empty keeps
+    // cookies in memory only.
+    std::filesystem::path cookieFile;
+    std::string userAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)";
+};
+
+} // namespace corvane
