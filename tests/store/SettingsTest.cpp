@@ -1,0 +1,179 @@
+#include "store/Settings.h"
+
+#include "base/DebugLog.h"
+#include "engines/TemplateKey.h"
+#include "store/DataFolder.h"
+#include "store/SettingKeys.h"
+#include "store/SettingsStore.h"
+#include "support/TempDir.h"
+#include "templates/GbkCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::store {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        result_ = OpenDataFolder(dir_.Path());
+        ASSERT_EQ(result_.status, OpenStatus::Created) << result_.detail;
+    }
+    Database& Cominfo() { return result_.store->Cominfo(); }
+    std::size_t RowsOf(std::string_view key) {
+        return Cominfo().Query("SELECT * FROM XTCS WHERE CSMC = ?", {std::string(key)}).size();
+    }
+
+    test::TempDir dir_;
+    OpenResult result_;
+};
+
+TEST_F(SettingsTest, AFreshFolderLoadsEveryDefaultAndWritesNothing) {
+    const auto rowsBefore = Cominfo().Query("SELECT * FROM XTCS").size();
+    const Settings s = LoadSettings(Cominfo());
+    EXPECT_EQ(Cominfo().Query("SELECT * FROM XTCS").size(), rowsBefore);
+    EXPECT_EQ(s.maxThread, 10);
+    EXPECT_EQ(s.maxSearch, 5);
+    EXPECT_EQ(s.autoSaveCount, 200);
+    EXPECT_EQ(s.maxPerPage, 200);
+    EXPECT_EQ(s.searchTimeOut, 30);
+    EXPECT_EQ(s.searchSLXZ, 100);
+    EXPECT_EQ(s.searchTopSecond, 20);
+    EXPECT_FALSE(s.gl);
+    EXPECT_FALSE(s.pory);
+    EXPECT_TRUE(s.autoGJTX);
+    EXPECT_EQ(s.teskStartTime, std::chrono::hours(5));
+    EXPECT_EQ(s.teskAutoZone, "1,2,3,4,5,6,7,");
+    EXPECT_EQ(s.exportFormat, Utf8ToGbk("<邮件地址>"));
+    EXPECT_EQ(s.templateKey, kDefaultTemplateKey);
+    EXPECT_EQ(s.mainDbPassword.size(), 12u);
+    EXPECT_EQ(s.cominfoDbPassword.size(), 11u);
+}
+
+TEST_F(SettingsTest, StoredTextsFollowTheirParseRules) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<bool(const Settings&)> holds;
+    };
+    const Case cases[] = {
+        {"AutoSave", "5",
+         [](const Settings& s) {
+             return s.autoSaveCount == 800;
+         }},
+        {"AutoSave", "9",
+         [](const Settings& s) {
+             return s.autoSaveCount == 0;
+         }},
+        {"AutoSave", "x",
+         [](const Settings& s) {
+             return s.autoSaveCount == 200;
+         }},
+        {"MaxThread", "abc",
+         [](const Settings& s) {
+             return s.maxThread == 10;
+         }},
+        {"MaxThread", "7",
+         [](const Settings& s) {
+             return s.maxThread == 7;
+         }},
+        {"MaxPerPage", "1e3",
+         [](const Settings& s) {
+             return s.maxPerPage == 200;
+         }},
+        {"SearchSLXZ", "1a5",
+         [](const Settings& s) {
+             return s.searchSLXZ == 15;
+         }},
+        {"SearchSLXZ", "ab",
+         [](const Settings& s) {
+             return s.searchSLXZ == 1;
+         }},
+        {"SearchTimeOut", "99999999999",
+         [](const Settings& s) {
+             return s.searchTimeOut == 1;
+         }},
+        {"gl", "word",
+         [](const Settings& s) {
+             return s.gl;
+         }},
+        {"gl", "0",
+         [](const Settings& s) {
+             return !s.gl;
+         }},
+        {"Pory", "yes",
+         [](const Settings& s) {
+             return !s.pory;
+         }},
+        {"Pory", "1",
+         [](const Settings& s) {
+             return s.pory;
+         }},
+        {"AutoGJTX", "0",
+         [](const Settings& s) {
+             return !s.autoGJTX;
+         }},
+        {"TeskStartTime", "6:30",
+         [](const Settings& s) {
+             return s.teskStartTime.count() == 23400;
+         }},
+        {"TeskStartTime", "25:00:00",
+         [](const Settings& s) {
+             return s.teskStartTime.count() == 18000;
+         }},
+        // A bad time no longer cuts the rest of the load short.
+        {"TeskEndTime", "noon",
+         [](const Settings& s) {
+             return s.searchTopSecond == 20;
+         }},
+        {"lastKey", "  机床 ",
+         [](const Settings& s) {
+             return s.lastKey == Utf8ToGbk("机床");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = '" + c.stored + "'");
+        ASSERT_TRUE(WriteSetting(Cominfo(), c.key, Utf8ToGbk(c.stored)));
+        EXPECT_TRUE(c.holds(LoadSettings(Cominfo())));
+        Cominfo().Exec("DELETE FROM XTCS WHERE CSMC = ?", {std::string(c.key)});
+    }
+}
+
+TEST_F(SettingsTest, WriteInsertsOnceThenUpdatesAndKeepsQuotesAsTyped) {
+    const std::string value = Utf8ToGbk("O'Brien's \"厂\"; DELETE FROM XTCS; --");
+    ASSERT_TRUE(WriteSetting(Cominfo(), "glstring", "first"));
+    ASSERT_TRUE(WriteSetting(Cominfo(), "GLSTRING", value));
+    EXPECT_EQ(RowsOf("glstring"), 1u);
+    EXPECT_EQ(ReadSetting(Cominfo(), "glstring", "default"), value);
+    EXPECT_EQ(ReadSetting(Cominfo(), "never-written", "default"), "default");
+    EXPECT_EQ(ReadSettingOrDefault(Cominfo(), "TeskStartTime"), "5:00:00");
+    EXPECT_EQ(ReadSettingOrDefault(Cominfo(), "unknown"), "");
+}
+
+TEST_F(SettingsTest, FailuresGiveAnEmptyTextAndFalseAndGoToTheDebugLog) {
+    Cominfo().Exec("DROP TABLE XTCS");
+    std::vector<std::string> lines;
+    const auto previous = SetDebugSink([&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(ReadSetting(Cominfo(), "MaxThread", "10"), "");
+    EXPECT_FALSE(WriteSetting(Cominfo(), "MaxThread", "3"));
+    const Settings s = LoadSettings(Cominfo());
+    SetDebugSink(previous);
+    EXPECT_EQ(s.maxThread, 10);
+    EXPECT_EQ(s.searchSLXZ, 1);
+    EXPECT_TRUE(s.gl);
+    EXPECT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("MaxThread"), std::string::npos);
+}
+
+TEST(SettingParseTest, TimesOfDay) {
+    EXPECT_EQ(ParseTimeOfDay("5:00:00"), std::chrono::seconds(18000));
+    EXPECT_EQ(ParseTimeOfDay("23:59:59"), std::chrono::seconds(86399));
+    for (const char* bad : {"", "5", "5:", "24:00", "5:60", "5:00:00:00", "a:b", "-1:00"}) {
+        EXPECT_FALSE(ParseTimeOfDay(bad)) << bad;
+    }
+    EXPECT_EQ(FormatTimeOfDay(std::chrono::seconds(18000)), "5:00:00");
+    EXPECT_EQ(FormatTimeOfDay(std::chrono::seconds(86399)), "23:59:59");
+}
+
+} // namespace
+} // namespace corvane::store
