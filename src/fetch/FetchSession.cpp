@@ -1,21 +1,13 @@
 #include "fetch/FetchSession.h"
 
 #include "base/DebugLog.h"
+#include "fetch/CurlGlobal.h"
 
 #include <memory>
 #include <stdexcept>
 
 namespace corvane {
 namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw std::runtime_error("cannot initialise the HTTP client library");
-        }
-    });
-}
 
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
