@@ -7,6 +7,17 @@ namespace {
 
 // Keep sorted by name; help lists them in this order.
 constexpr std::array kCommands = {
+    CliCommand{"match", "apply a field template to a saved page",
+               "usage: corvane-cli match TEMPLATE FILE [--limit N] [--utf8]\n"
+               "  Prints the value(s) the field template finds in the page in FILE (GBK\n"
+               "  bytes; UTF-8 with --utf8), each cut to N bytes (default 8000).\n",
+               RunMatch},
+    CliCommand{"resolve", "make a link absolute against a page address",
+               "usage: corvane-cli resolve PAGE-ADDRESS LINK\n", RunResolve},
+    CliCommand{"url", "build a list-page address from a URL template",
+               "usage: corvane-cli url TEMPLATE --page N [--keyword K] [--region R]\n"
+               "  Fills keyword, region and page placeholders and evaluates <expressions>.\n",
+               RunUrl},
     CliCommand{"version", "print the program version", "usage: corvane-cli version\n",
                [](CliContext& context, const std::vector<std::string>&) {
                    context.out << "corvane-cli 0.1.0\n";

@@ -3,4 +3,10 @@
 #include "cli/CliCommand.h"
 
 // One entry point per command; each lives in its own <Name>Command.cpp.
-namespace corvane::cli {} // namespace corvane::cli
+namespace corvane::cli {
+
+int RunMatch(CliContext& context, const std::vector<std::string>& args);
+int RunResolve(CliContext& context, const std::vector<std::string>& args);
+int RunUrl(CliContext& context, const std::vector<std::string>& args);
+
+} // namespace corvane::cli
