@@ -1,0 +1,339 @@
+#include "collect/MainThread.h"
+
+#include "base/DebugLog.h"
+#include "collect/CrawlerSlot.h"
+#include "collect/ResultSaver.h"
+#include "collect/RunTexts.h"
+#include "engines/EngineStatus.h"
+#include "templates/TextClean.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace corvane::collect {
+
+int AutoSaveCountForIndex(int index) {
+    static constexpr int kCounts[] = {0, 100, 200, 300, 500, 800, 1000, 2000};
+    if (index < 0 || index >= static_cast<int>(std::size(kCounts))) {
+        return -1;
+    }
+    return kCounts[index];
+}
+
+void ResetTickedEngines(std::vector<EngineItem>& engines) {
+    for (EngineItem& item : engines) {
+        if (!item.ticked) {
+            continue;
+        }
+        item.engine.state = engines::kStateWaiting;
+        item.engine.pageCount = 1;
+        item.engine.pagesDone = 0;
+        item.engine.urlTemplateIndex = 0;
+        item.stateText = engines::EngineStatusText(engines::kStateWaiting);
+        item.pagesText = PagesText(item.engine, true);
+    }
+}
+
+std::string PagesText(const TEngine& engine, bool keywordEngine) {
+    std::string text = std::to_string(engine.pagesDone) + "/";
+    if (keywordEngine && engine.pageCount <= 1) {
+        return text + texts::Unknown();
+    }
+    return text + std::to_string(engine.pageCount);
+}
+
+SearchRun::SearchRun(SearchHost& host, std::vector<EngineItem>& engines, store::Database& mainDb,
+                     store::Database& cominfoDb, RunSettings settings, RunRequest request,
+                     Downloader downloader)
+    : host_(host), engines_(engines), mainDb_(mainDb), cominfoDb_(cominfoDb),
+      settings_(std::move(settings)), request_(std::move(request)),
+      downloader_(std::move(downloader)) {}
+
+SearchRun::~SearchRun() {
+    stop_ = true;
+    WakeAll();
+    if (coordinator_.joinable()) {
+        coordinator_.join();
+    }
+    for (auto& slot : slots_) {
+        slot->stop = true;
+        if (slot->thread.joinable()) {
+            slot->thread.join();
+        }
+    }
+    for (std::thread& analyser : analysers_) {
+        analyser.join();
+    }
+}
+
+bool SearchRun::B1Click() {
+    if (running_ || !slots_.empty()) {
+        return false; // one run per object
+    }
+    const std::size_t slotCount =
+        std::min<std::size_t>(RemainingEngines(), std::max(settings_.maxSearch, 1));
+    if (slotCount == 0) {
+        return false;
+    }
+    results_.clear();
+    seenLinks_.clear();
+    searched_ = 0;
+    startTime_ = std::chrono::steady_clock::now();
+    FSIndex = -1;
+    running_ = true;
+    for (std::size_t i = 0; i < slotCount; ++i) {
+        slots_.push_back(std::make_unique<CrawlerSlot>());
+    }
+    analysers_.resize(static_cast<std::size_t>(std::max(settings_.maxThread, 1)));
+    for (std::thread& analyser : analysers_) {
+        StartThread(analyser, [this] { FXThreadBody(); });
+    }
+    StartThread(coordinator_, [this] { SystemThreadBody(); });
+    return true;
+}
+
+void SearchRun::S4Click() {
+    if (!running_) {
+        return;
+    }
+    running_ = false;
+    stop_ = true;
+    host_.SetStatus(texts::Stopping(), 0);
+    WakeAll();
+    CommitFinishedPages();
+    seenLinks_.clear();
+    queue_.clear();
+    queued_ = 0;
+    if (!listReloaded_) {
+        const std::string searching = engines::EngineStatusText(engines::kStateSearching);
+        for (std::size_t row = 0; row < engines_.size(); ++row) {
+            EngineItem& item = engines_[row];
+            if (item.stateText == texts::LoggingIn() || item.stateText.starts_with(searching)) {
+                item.stateText = engines::EngineStatusText(engines::kStatePaused);
+                item.engine.state = engines::kStatePaused;
+                host_.EngineRowChanged(row);
+            }
+        }
+    }
+    if (SaveSearchResults()) {
+        saved_ += results_.size();
+    }
+    host_.RunEnded(byItself_);
+}
+
+int SearchRun::GetNextEngine(int position) const {
+    for (std::size_t row = static_cast<std::size_t>(position + 1); row < engines_.size(); ++row) {
+        const EngineItem& item = engines_[row];
+        const bool busy = std::any_of(slots_.begin(), slots_.end(), [row](const auto& slot) {
+            return !slot->free && slot->engineRow == row;
+        });
+        if (item.ticked && item.engine.state != engines::kStateDone && !busy) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+std::size_t SearchRun::RemainingEngines() const {
+    return static_cast<std::size_t>(
+        std::count_if(engines_.begin(), engines_.end(), [](const EngineItem& item) {
+            return item.ticked && item.engine.state != engines::kStateDone;
+        }));
+}
+
+// --- coordinator ---------------------------------------------------------
+
+void SearchRun::SystemThreadBody() {
+    while (!Stopping()) {
+        if (!GetStop()) {
+            OnMain([this] { MainDown(); });
+        }
+        if (settings_.autoSaveCount > 0 &&
+            resultRows_ >= static_cast<std::size_t>(settings_.autoSaveCount) && !Stopping()) {
+            held_ = true;
+            OnMain([this] {
+                host_.SetStatus(texts::SavingBuffer(), 0);
+                ClearLsv();
+            });
+            held_ = false;
+            WakeAll();
+        }
+        WaitFor([this] {
+            return Stopping() || (!GetStop() && !listReloaded_) ||
+                   (settings_.autoSaveCount > 0 &&
+                    resultRows_ >= static_cast<std::size_t>(settings_.autoSaveCount));
+        });
+    }
+}
+
+bool SearchRun::GetStop() const {
+    return std::none_of(slots_.begin(), slots_.end(),
+                        [](const auto& slot) { return slot->free.load(); });
+}
+
+void SearchRun::MainDown() {
+    if (Stopping() || GetStop()) {
+        return;
+    }
+    // With a reloaded list the rows no longer belong to this run's engines:
+    // the run ends once its crawlers are done.
+    const bool nothingLeft = listReloaded_
+                                 ? std::all_of(slots_.begin(), slots_.end(),
+                                               [](const auto& slot) { return slot->free.load(); })
+                                 : RemainingEngines() == 0;
+    if (nothingLeft) {
+        byItself_ = true;
+        S4Click();
+        return;
+    }
+    if (listReloaded_) {
+        return;
+    }
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i]->free) {
+            continue;
+        }
+        FSIndex = GetNextEngine(FSIndex);
+        if (FSIndex < 0) {
+            continue;
+        }
+        try {
+            ConfigureSlot(i, static_cast<std::size_t>(FSIndex));
+        } catch (const std::exception& error) {
+            DebugLog(std::string("slot not started: ") + error.what());
+        }
+    }
+}
+
+void SearchRun::ConfigureSlot(std::size_t slotIndex, std::size_t row) {
+    CrawlerSlot& slot = *slots_[slotIndex];
+    if (slot.thread.joinable()) {
+        slot.thread.join(); // the crawler of the previous engine has finished
+    }
+    EngineItem& item = engines_[row];
+    TEngine& engine = item.engine;
+    slot.engine = std::make_shared<const TEngine>(engine);
+    slot.engineRow = row;
+    // A keyword engine learns its page count from page 1, which it must fetch
+    // even when no count is stored yet.
+    slot.pageCount = request_.KeywordRun() ? std::max(engine.pageCount, 1) : engine.pageCount;
+    slot.currentPage = engine.pagesDone;
+    slot.pending = 0;
+    slot.urlTemplates = SplitText(engine.listUrls, "^");
+    const int count = static_cast<int>(slot.urlTemplates.size());
+    slot.urlIndex = count < 2 || engine.urlTemplateIndex >= count || engine.urlTemplateIndex < 0
+                        ? 0
+                        : engine.urlTemplateIndex;
+    engine.urlTemplateIndex = slot.urlIndex;
+    slot.currentUrlTemplate =
+        count == 0 ? std::string()
+                   : SubstituteKeyRegion(slot.urlTemplates[static_cast<std::size_t>(slot.urlIndex)],
+                                         engine.id, request_.keyRegion);
+    item.stateText = texts::LoggingIn();
+    engine.state = engines::kStateSearching;
+    host_.EngineRowChanged(row);
+    slot.stop = false;
+    slot.ready = true;
+    slot.free = false;
+    StartThread(slot.thread, [this, slotIndex] { SearchThreadBody(slotIndex); });
+}
+
+void SearchRun::ClearLsv() {
+    if (SaveSearchResults()) {
+        saved_ += results_.size();
+        results_.clear();
+        resultRows_ = 0;
+    }
+}
+
+void SearchRun::CommitFinishedPages() {
+    if (listReloaded_) {
+        return;
+    }
+    for (const auto& slot : slots_) {
+        if (!slot->free && slot->ready && slot->pending <= 0) {
+            engines_[slot->engineRow].engine.pagesDone = slot->currentPage;
+        }
+    }
+}
+
+bool SearchRun::SaveSearchResults() {
+    if (saving_) {
+        return false;
+    }
+    saving_ = true;
+    host_.SetStatus(texts::SavingState(), 0);
+    CommitFinishedPages();
+    bool ok = true;
+    if (!listReloaded_) {
+        try {
+            SaveEngineProgress(mainDb_, engines_, request_.KeywordRun());
+        } catch (const std::exception& error) {
+            DebugLog(std::string("engine progress not saved: ") + error.what());
+        }
+    }
+    host_.SetStatus(texts::SavingResults(), 0);
+    try {
+        InsertResultRows(cominfoDb_, results_);
+    } catch (const std::exception& error) {
+        // Keep the rows in the buffer so the next save tries them again.
+        DebugLog(std::string("result rows not saved: ") + error.what());
+        ok = false;
+    }
+    seenLinks_.clear();
+    host_.SetStatus(std::string(), 0);
+    saving_ = false;
+    return ok;
+}
+
+// --- shared helpers --------------------------------------------------------
+
+void SearchRun::PauseIfDue() {
+    const int count = searched_;
+    if (!settings_.pauseOn || settings_.pauseEvery <= 0 || count <= 0 ||
+        count % settings_.pauseEvery != 0) {
+        return;
+    }
+    std::unique_lock lock(waitMutex_);
+    wake_.wait_for(lock, std::chrono::seconds(settings_.pauseSeconds),
+                   [this] { return Stopping(); });
+}
+
+void SearchRun::Debug(const std::string& line) const {
+    if (settings_.debug) {
+        host_.DebugLine(line);
+    }
+}
+
+bool SearchRun::OnMain(const std::function<void()>& step) {
+    if (!host_.RunOnMainThread(step)) {
+        stop_ = true; // the host is closing
+        return false;
+    }
+    return true;
+}
+
+void SearchRun::WakeAll() {
+    { std::lock_guard lock(waitMutex_); }
+    wake_.notify_all();
+}
+
+void SearchRun::WaitFor(const std::function<bool()>& ready) {
+    std::unique_lock lock(waitMutex_);
+    wake_.wait_for(lock, std::chrono::milliseconds(100), ready);
+}
+
+void SearchRun::StartThread(std::thread& thread, std::function<void()> body) {
+    ++liveThreads_;
+    thread = std::thread([this, body = std::move(body)] {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            DebugLog(std::string("search thread ended by an error: ") + error.what());
+        }
+        --liveThreads_;
+        WakeAll();
+    });
+}
+
+} // namespace corvane::collect

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "collect/Company.h"
+#include "collect/Engine.h"
+#include "collect/ResultRow.h"
+#include "collect/SearchFilter.h"
+#include "collect/SearchHost.h"
+#include "templates/UrlTemplate.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+namespace corvane::store {
+class Database;
+}
+
+// The collection run: one coordinator (TSystemThread), up to MaxSearch list
+// crawlers (TSearchThread) and MaxThread company-page analysers (TFXThread).
+// Engine items, the page queue, the result buffer and the seen-link list are
+// touched only inside steps handed to the host's main thread; workers wait on
+// a condition variable and wake as soon as their work arrives (100 ms is the
+// longest idle wait).
+namespace corvane::collect {
+
+struct RunSettings {
+    int maxThread = 10;      // analysers
+    int maxSearch = 5;       // engines searched at once
+    int autoSaveCount = 200; // result rows that trigger a save; 0 = never
+    bool pauseOn = false;    // QYSLXZ
+    int pauseEvery = 100;    // SearchSLXZ; 0 or less disables the pause
+    int pauseSeconds = 20;   // SearchTopSecond
+    SearchFilter filter;
+    bool debug = false;
+};
+
+// How pages are downloaded (raw bytes): the ordinary client (with the
+// engine's cookie text, if any), and the socket download that can send the
+// page's directory as Referer.
+struct Downloader {
+    std::function<std::string(const std::string& url, const std::string& cookie)> page;
+    std::function<std::string(const std::string& url, bool withReferer)> socketPage;
+};
+
+// What a run searches: a category run, or a keyword run with its keyword and
+// region (keyRegion.keywordRun tells which).
+struct RunRequest {
+    KeyRegionContext keyRegion;
+    bool KeywordRun() const { return keyRegion.keywordRun; }
+};
+
+// Auto-save size for the AutoSave setting's index; -1 for an index that
+// leaves the size unchanged.
+int AutoSaveCountForIndex(int index);
+
+// A new keyword restarts the ticked engines: state 0, page count 1, no pages
+// done, first URL template.
+void ResetTickedEngines(std::vector<EngineItem>& engines);
+
+// "done/total" for the page column; keyword engines without a known total show "未知".
+std::string PagesText(const TEngine& engine, bool keywordEngine);
+
+class SearchRun {
+public:
+    // engines is the run's engine list; it must outlive the run unless
+    // ListReloaded() was called first. Both databases are used on the main
+    // thread only.
+    SearchRun(SearchHost& host, std::vector<EngineItem>& engines, store::Database& mainDb,
+              store::Database& cominfoDb, RunSettings settings, RunRequest request,
+              Downloader downloader);
+    // Stops the run and joins every thread. The host must not block the
+    // threads' hand-overs by then (run its main thread or refuse steps).
+    ~SearchRun();
+    SearchRun(const SearchRun&) = delete;
+    SearchRun& operator=(const SearchRun&) = delete;
+
+    // Start (main thread): false, and nothing happens, when no ticked engine
+    // is left to search.
+    bool B1Click();
+    // Stop (main thread): stops every thread, marks searching engines
+    // "搜索暂停" and saves the buffered rows. A second call does nothing.
+    void S4Click();
+
+    bool Running() const { return running_; }
+    // The workers have all ended (after a stop).
+    bool ThreadsEnded() const { return liveThreads_ == 0; }
+    // The engine list was refilled (main thread): from now on the run leaves
+    // its items alone and does not count or hand over companies.
+    void ListReloaded() { listReloaded_ = true; }
+
+    // Main thread: the buffer of rows not yet saved by an auto-save.
+    const std::vector<ResultRow>& Results() const { return results_; }
+    int SearchedCount() const { return searched_; }
+    // Result rows saved so far by auto-saves and the final save.
+    std::size_t SavedCount() const { return saved_; }
+
+    // The first row after position that is ticked, not complete and not being
+    // searched by a slot; -1 when there is none.
+    int GetNextEngine(int position) const;
+
+private:
+    struct CrawlerSlot;
+    struct PageEntry {
+        std::size_t engineRow = 0;
+        std::size_t slot = 0;
+        std::shared_ptr<const TEngine> engine;
+        std::string url; // one address, or several joined by "^"
+    };
+
+    // Coordinator (TSystemThread).
+    void SystemThreadBody();
+    bool GetStop() const;
+    void MainDown();
+    void ConfigureSlot(std::size_t slotIndex, std::size_t row);
+    void ClearLsv();
+    bool SaveSearchResults();
+    void CommitFinishedPages();
+    std::size_t RemainingEngines() const;
+
+    // Crawler (TSearchThread).
+    void SearchThreadBody(std::size_t slotIndex);
+    void MainSearch(std::size_t slotIndex);
+    void SearchUrl(std::size_t slotIndex);
+    void TableFX(const std::string& sURL, std::size_t slotIndex);
+    void TakePageCount(CrawlerSlot& slot, const std::string& page);
+    void QueueLinks(std::size_t slotIndex, const std::string& sURL,
+                    const std::vector<std::string>& links, const std::string& exclusion,
+                    bool checkSeen);
+    void AddPageUrl(PageEntry entry);
+    void ShowSlotProgress(CrawlerSlot& slot);
+    std::string FetchListPage(const TEngine& engine, const std::string& url) const;
+
+    // Analysers (TFXThread).
+    void FXThreadBody();
+    void MainFX();
+    std::optional<PageEntry> GetNewPage();
+    void CompanyFX(const PageEntry& entry);
+    void SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,
+                     int engineId);
+    std::string FetchCompanyPages(const TEngine& engine, const std::string& sURL);
+
+    // Shared helpers.
+    void PauseIfDue();
+    void Debug(const std::string& line) const;
+    bool OnMain(const std::function<void()>& step);
+    void WakeAll();
+    // Waits until ready() holds, a wake-up, or 100 ms at most.
+    void WaitFor(const std::function<bool()>& ready);
+    bool Stopping() const { return stop_; }
+    void StartThread(std::thread& thread, std::function<void()> body);
+
+    SearchHost& host_;
+    std::vector<EngineItem>& engines_;
+    store::Database& mainDb_;
+    store::Database& cominfoDb_;
+    const RunSettings settings_;
+    const RunRequest request_;
+    const Downloader downloader_;
+
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> held_{false};
+    std::atomic<bool> listReloaded_{false};
+    std::atomic<int> searched_{0};
+    std::atomic<std::size_t> resultRows_{0};
+    std::atomic<std::size_t> queued_{0};
+    std::atomic<int> liveThreads_{0};
+    bool running_ = false;
+    bool saving_ = false;
+    bool byItself_ = false;
+    int FSIndex = -1;
+    std::size_t saved_ = 0;
+    std::chrono::steady_clock::time_point startTime_;
+
+    std::mutex waitMutex_;
+    std::condition_variable wake_;
+
+    std::vector<std::unique_ptr<CrawlerSlot>> slots_;
+    std::vector<std::thread> analysers_;
+    std::thread coordinator_;
+
+    // Main thread only.
+    std::deque<PageEntry> queue_;
+    std::unordered_set<std::string> seenLinks_;
+    std::vector<ResultRow> results_;
+};
+
+} // namespace corvane::collect

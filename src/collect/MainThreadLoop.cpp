@@ -1,0 +1,55 @@
+#include "collect/MainThreadLoop.h"
+
+#include "base/DebugLog.h"
+
+#include <exception>
+#include <string>
+
+namespace corvane::collect {
+
+bool MainThreadLoop::Run(const std::function<void()>& step) {
+    Task task{&step};
+    std::unique_lock lock(mutex_);
+    if (closed_) {
+        return false;
+    }
+    tasks_.push_back(&task);
+    wake_.notify_one();
+    finished_.wait(lock, [&task] { return task.done; });
+    return task.ran;
+}
+
+void MainThreadLoop::PumpUntil(const std::function<bool()>& done,
+                               std::chrono::milliseconds period) {
+    while (!done()) {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, period, [this] { return !tasks_.empty(); });
+        if (tasks_.empty()) {
+            continue;
+        }
+        Task* task = tasks_.front();
+        tasks_.pop_front();
+        lock.unlock();
+        try {
+            (*task->step)();
+        } catch (const std::exception& error) {
+            DebugLog(std::string("main-thread step failed: ") + error.what());
+        }
+        lock.lock();
+        task->ran = true;
+        task->done = true;
+        finished_.notify_all();
+    }
+}
+
+void MainThreadLoop::Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    for (Task* task : tasks_) {
+        task->done = true;
+    }
+    tasks_.clear();
+    finished_.notify_all();
+}
+
+} // namespace corvane::collect

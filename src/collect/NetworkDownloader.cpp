@@ -1,0 +1,18 @@
+#include "collect/NetworkDownloader.h"
+
+#include "fetch/DownUrl.h"
+
+namespace corvane::collect {
+
+Downloader NetworkDownloader(const FetchSession& session) {
+    return {
+        [&session](const std::string& url, const std::string& cookie) {
+            return DownloadPage(session, url, cookie);
+        },
+        [&session](const std::string& url, bool withReferer) {
+            return DownloadPageSocket(session, url, withReferer);
+        },
+    };
+}
+
+} // namespace corvane::collect
