@@ -7,6 +7,15 @@ namespace {
 
 // Keep sorted by name; help lists them in this order.
 constexpr std::array kCommands = {
+    CliCommand{"compact", "reclaim the space of deleted companies in cominfo.jdb",
+               "usage: corvane-cli [--data DIR] compact\n", RunCompact},
+    CliCommand{"get", "print a setting (its built-in default when unset)",
+               "usage: corvane-cli [--data DIR] get KEY\n", RunGet},
+    CliCommand{"init", "create or upgrade the data folder and print its databases",
+               "usage: corvane-cli [--data DIR] init\n"
+               "  Creates main.jdb and cominfo.jdb with the installation data in a new data\n"
+               "  folder, or brings an existing one up to the current schema.\n",
+               RunInit},
     CliCommand{"match", "apply a field template to a saved page",
                "usage: corvane-cli match TEMPLATE FILE [--limit N] [--utf8]\n"
                "  Prints the value(s) the field template finds in the page in FILE (GBK\n"
@@ -14,6 +23,8 @@ constexpr std::array kCommands = {
                RunMatch},
     CliCommand{"resolve", "make a link absolute against a page address",
                "usage: corvane-cli resolve PAGE-ADDRESS LINK\n", RunResolve},
+    CliCommand{"set", "store a setting", "usage: corvane-cli [--data DIR] set KEY VALUE\n",
+               RunSet},
     CliCommand{"url", "build a list-page address from a URL template",
                "usage: corvane-cli url TEMPLATE --page N [--keyword K] [--region R]\n"
                "  Fills keyword, region and page placeholders and evaluates <expressions>.\n",

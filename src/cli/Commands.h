@@ -5,8 +5,12 @@
 // One entry point per command; each lives in its own <Name>Command.cpp.
 namespace corvane::cli {
 
+int RunCompact(CliContext& context, const std::vector<std::string>& args);
+int RunGet(CliContext& context, const std::vector<std::string>& args);
+int RunInit(CliContext& context, const std::vector<std::string>& args);
 int RunMatch(CliContext& context, const std::vector<std::string>& args);
 int RunResolve(CliContext& context, const std::vector<std::string>& args);
+int RunSet(CliContext& context, const std::vector<std::string>& args);
 int RunUrl(CliContext& context, const std::vector<std::string>& args);
 
 } // namespace corvane::cli

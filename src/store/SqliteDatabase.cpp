@@ -262,6 +262,9 @@ bool SqliteDatabase::ColumnExists(std::string_view table, std::string_view colum
 
 void SqliteDatabase::CompactDatabaseFile() {
     Exec("VACUUM");
+    // The rebuilt pages sit in the WAL until a checkpoint; only then does the
+    // file itself shrink.
+    Query("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 } // namespace corvane::store

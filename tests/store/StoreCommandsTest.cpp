@@ -1,0 +1,170 @@
+#include "cli/StoreAccess.h"
+#include "store/Database.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace corvane::cli {
+namespace {
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCommand(std::vector<std::string> args) {
+    args.insert(args.begin(), "corvane-cli");
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunCli(args, out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+std::string Line(std::string_view text, int index) {
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        start = text.find('\n', start) + 1;
+    }
+    return std::string(text.substr(start, text.find('\n', start) - start));
+}
+
+TEST(StoreCommandsTest, InitCreatesThenReportsAnUpToDateFolder) {
+    corvane::test::TempDir dir;
+    const std::string folder = (dir / "data").string();
+    const CliRun created = RunCommand({"--data", folder, "init"});
+    ASSERT_EQ(created.exitCode, kExitOk) << created.err;
+    EXPECT_EQ(Line(created.out, 0), "created " + folder);
+    EXPECT_EQ(Line(created.out, 1), folder + "/main.jdb");
+    EXPECT_EQ(Line(created.out, 2), folder + "/cominfo.jdb");
+
+    const CliRun again = RunCommand({"--data", folder, "init"});
+    ASSERT_EQ(again.exitCode, kExitOk) << again.err;
+    EXPECT_EQ(Line(again.out, 0), "up to date: " + folder);
+}
+
+TEST(StoreCommandsTest, SetAndGetRoundTripTextAsTypedAndGetFallsBackToTheDefault) {
+    corvane::test::TempDir dir;
+    const std::string folder = dir.Path().string();
+    const std::vector<std::pair<std::string, std::string>> defaults = {
+        {"MaxThread", "10"},
+        {"TeskAutoZone", "1,2,3,4,5,6,7,"},
+        {"ExportFormat", "<邮件地址>"},
+        {"PoryAddress", ""},
+        {"NoSuchKey", ""}};
+    for (const auto& [key, value] : defaults) {
+        const CliRun run = RunCommand({"--data", folder, "get", key});
+        EXPECT_EQ(run.exitCode, kExitOk) << run.err;
+        EXPECT_EQ(run.out, value + "\n") << key;
+    }
+    const std::string typed = "O'Neil's \"机床\" 厂'); DROP TABLE XTCS; --";
+    ASSERT_EQ(RunCommand({"--data", folder, "set", "glstring", typed}).exitCode, kExitOk);
+    EXPECT_EQ(RunCommand({"--data", folder, "get", "glstring"}).out, typed + "\n");
+    ASSERT_EQ(RunCommand({"--data", folder, "set", "MaxThread", "3"}).exitCode, kExitOk);
+    EXPECT_EQ(RunCommand({"--data", folder, "get", "maxthread"}).out, "3\n");
+}
+
+TEST(StoreCommandsTest, UsageMistakesExitWithTwo) {
+    corvane::test::TempDir dir;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"get"}, {"set", "k"}, {"init", "x"}, {"compact", "x"}}) {
+        std::vector<std::string> full = {"--data", dir.Path().string()};
+        full.insert(full.end(), args.begin(), args.end());
+        EXPECT_EQ(RunCommand(full).exitCode, kExitUsage) << args[0];
+    }
+}
+
+TEST(StoreCommandsTest, UnusableAndPendingFoldersPrintTheStartUpMessageAndExitOne) {
+    corvane::test::TempDir broken;
+    corvane::test::WriteFileBytes(broken / "main.jdb", "not a database");
+    corvane::test::WriteFileBytes(broken / "cominfo.jdb", "not a database either");
+    corvane::test::TempDir incomplete;
+    ASSERT_EQ(RunCommand({"--data", incomplete.Path().string(), "init"}).exitCode, kExitOk);
+    std::filesystem::remove(incomplete / "cominfo.jdb");
+    corvane::test::TempDir pending;
+    corvane::test::WriteFileBytes(pending / "olddata.jdb", "");
+
+    const std::vector<std::pair<std::filesystem::path, std::string_view>> cases = {
+        {broken.Path(), kDatabaseUnusableMessage},
+        {incomplete.Path(), kDatabaseUnusableMessage},
+        {pending.Path(), kUpgradePendingMessage}};
+    for (const auto& [folder, message] : cases) {
+        for (const char* command : {"init", "get", "compact"}) {
+            std::vector<std::string> args = {"--data", folder.string(), command};
+            if (std::string_view(command) == "get") {
+                args.push_back("MaxThread");
+            }
+            const CliRun run = RunCommand(args);
+            EXPECT_EQ(run.exitCode, kExitFailure) << folder << " " << command;
+            EXPECT_EQ(Line(run.err, 0), message) << folder << " " << command;
+            EXPECT_TRUE(run.out.empty());
+        }
+    }
+    EXPECT_EQ(corvane::test::ReadFileBytes(broken / "main.jdb"), "not a database");
+    EXPECT_FALSE(std::filesystem::exists(pending / "main.jdb"));
+}
+
+TEST(StoreCommandsTest, ALockedDatabaseGivesAClearMessage) {
+    corvane::test::TempDir dir;
+    ASSERT_EQ(RunCommand({"--data", dir.Path().string(), "set", "lastKey", "kept"}).exitCode,
+              kExitOk);
+    {
+        auto holder =
+            store::Database::Open(dir / "cominfo.jdb", store::Database::OpenMode::ExistingOnly);
+        holder->Exec("PRAGMA locking_mode=EXCLUSIVE");
+        holder->Exec("INSERT INTO cominfo (name) VALUES ('x')");
+        const CliRun run = RunCommand({"--data", dir.Path().string(), "get", "lastKey"});
+        EXPECT_EQ(run.exitCode, kExitFailure);
+        EXPECT_EQ(Line(run.err, 0), kDatabaseLockedMessage);
+    }
+    EXPECT_EQ(RunCommand({"--data", dir.Path().string(), "get", "lastKey"}).out, "kept\n");
+}
+
+TEST(StoreCommandsTest, CompactShrinksCominfoAndKeepsItsRows) {
+    corvane::test::TempDir dir;
+    ASSERT_EQ(RunCommand({"--data", dir.Path().string(), "init"}).exitCode, kExitOk);
+    {
+        auto cominfo =
+            store::Database::Open(dir / "cominfo.jdb", store::Database::OpenMode::ExistingOnly);
+        store::Transaction transaction(*cominfo);
+        for (int i = 0; i < 3000; ++i) {
+            cominfo->Exec("INSERT INTO cominfo (name, jj) VALUES (?, ?)",
+                          {std::to_string(i), std::string(500, 'j')});
+        }
+        transaction.Commit();
+        cominfo->Exec("DELETE FROM cominfo WHERE name <> '7'");
+    }
+    const CliRun run = RunCommand({"--data", dir.Path().string(), "compact"});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    unsigned long long before = 0;
+    unsigned long long after = 0;
+    ASSERT_EQ(std::sscanf(run.out.substr(run.out.find(": ") + 2).c_str(), "%llu -> %llu", &before,
+                          &after),
+              2)
+        << run.out;
+    EXPECT_LT(after * 4, before);
+    auto cominfo =
+        store::Database::Open(dir / "cominfo.jdb", store::Database::OpenMode::ExistingOnly);
+    EXPECT_EQ(cominfo->Query("SELECT * FROM cominfo").size(), 1u);
+}
+
+// The real program, as a user runs it.
+TEST(StoreCommandsTest, TheProgramInitialisesTheFolderFromTheEnvironment) {
+    corvane::test::TempDir dir;
+    const std::string command = "CORVANE_HOME='" + dir.Path().string() + "' '" +
+                                (corvane::test::BinDir() / "corvane-cli").string() +
+                                "' init >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "main.jdb"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "cominfo.jdb"));
+}
+
+} // namespace
+} // namespace corvane::cli
