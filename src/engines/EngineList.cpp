@@ -32,6 +32,9 @@ std::string FilterCondition(const EngineFilter& filter, std::vector<std::int64_t
     return {};
 }
 
+constexpr std::string_view kRowQuery =
+    "select id, name, zt, resultcount, wcpage, pagecount, bz from engine ";
+
 EngineListRow RowFromEngine(const store::Row& engine) {
     EngineListRow row;
     row.id = engine.Int("id");
@@ -44,6 +47,16 @@ EngineListRow RowFromEngine(const store::Row& engine) {
     row.keyword = engine.Int("bz") == 1;
     row.pagesText = EnginePagesText(row.pagesDone, row.pageCount, row.keyword);
     return row;
+}
+
+std::vector<EngineListRow> QueryRows(store::Database& main, std::string_view rest,
+                                     const store::SqlParams& params) {
+    std::vector<EngineListRow> rows;
+    for (const store::Row& engine :
+         main.Query(std::string(kRowQuery) + std::string(rest), params)) {
+        rows.push_back(RowFromEngine(engine));
+    }
+    return rows;
 }
 
 } // namespace
@@ -75,18 +88,15 @@ std::string EnginePagesText(std::int64_t pagesDone, std::int64_t pageCount, bool
 std::vector<EngineListRow> FilterEngineList(store::Database& main, const EngineFilter& filter) {
     std::vector<std::int64_t> ids;
     const std::string condition = FilterCondition(filter, ids);
-    std::vector<EngineListRow> rows;
     if (condition.empty()) {
-        return rows;
+        return {};
     }
-    const std::string sql =
-        "select id, name, zt, resultcount, wcpage, pagecount, bz from engine where " + condition +
-        " order by sort, name, id";
     const store::SqlParams params(ids.begin(), ids.end());
-    for (const store::Row& engine : main.Query(sql, params)) {
-        rows.push_back(RowFromEngine(engine));
-    }
-    return rows;
+    return QueryRows(main, "where " + condition + " order by sort, name, id", params);
+}
+
+std::vector<EngineListRow> ListAllEngines(store::Database& main) {
+    return QueryRows(main, "order by bz, sort, name, id", {});
 }
 
 } // namespace corvane::engines

@@ -46,4 +46,7 @@ std::string EnginePagesText(std::int64_t pagesDone, std::int64_t pageCount, bool
 // The engines of a list, in the order it shows them (sort, then name).
 std::vector<EngineListRow> FilterEngineList(store::Database& main, const EngineFilter& filter);
 
+// Every engine: the category engines, then the keyword engines, each in list order.
+std::vector<EngineListRow> ListAllEngines(store::Database& main);
+
 } // namespace corvane::engines

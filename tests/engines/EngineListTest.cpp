@@ -51,6 +51,10 @@ TEST_F(EngineListTest, EachNodeShowsItsOwnEnginesInSortThenNameOrder) {
     EXPECT_TRUE(ListFor({0, "", 0, SortKind::Industry}).empty());
 }
 
+TEST_F(EngineListTest, AllEnginesListsCategoryEnginesBeforeKeywordEngines) {
+    EXPECT_EQ(Ids(ListAllEngines(data.Main())), (IdList{11, 10, 13, 14, 12, 16, 15}));
+}
+
 TEST_F(EngineListTest, TheScheduledTaskNodeShowsTheTaskEngines) {
     const TEngineSort task{-2, "", 0, SortKind::ScheduledTask};
     EXPECT_EQ(Ids(ListFor(task, {14, 10, 15})), (IdList{10, 14}));
