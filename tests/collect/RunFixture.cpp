@@ -31,7 +31,7 @@ collect::RunSettings QuickSettings() {
 
 RunFixture::Outcome RunFixture::Run(const std::vector<std::int64_t>& ids,
                                     collect::RunSettings settings, const std::string& keyword,
-                                    std::function<bool(const collect::SearchRun&)> stopWhen) {
+                                    std::function<bool(collect::SearchRun&)> stopWhen) {
     Outcome outcome;
     const bool keywordRun = !keyword.empty();
     outcome.engines = collect::LoadEngineItems(Main(), ids, keywordRun, kDefaultTemplateKey);

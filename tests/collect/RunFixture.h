@@ -41,7 +41,7 @@ protected:
     // is polled while the run goes on and stops it when it returns true.
     Outcome Run(const std::vector<std::int64_t>& ids, collect::RunSettings settings,
                 const std::string& keyword = {},
-                std::function<bool(const collect::SearchRun&)> stopWhen = {});
+                std::function<bool(collect::SearchRun&)> stopWhen = {});
 
     // Requests whose target starts with prefix, in arrival order.
     std::vector<HttpRequest> RequestsTo(const std::string& prefix) const;

@@ -1,0 +1,154 @@
+// Runs over the generated site: auto-save, stop and resume.
+#include "collect/GeneratedSite.h"
+#include "collect/RunFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace corvane::test {
+namespace {
+
+class LargeRunTest : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        ServeGeneratedSite(server);
+    }
+
+    std::multiset<std::string> StoredNames() {
+        std::multiset<std::string> names;
+        for (const auto& row : Cominfo().Query("SELECT name FROM cominfo")) {
+            names.insert(row.Text("name"));
+        }
+        return names;
+    }
+
+    std::set<std::string> ExpectedNames(int id, const std::string& prefixes, int pages) {
+        std::set<std::string> names;
+        for (const std::string& prefix :
+             {std::string("list"), std::string("a"), std::string("b")}) {
+            if (prefixes.find(prefix) == std::string::npos) {
+                continue;
+            }
+            for (int page = 1; page <= pages; ++page) {
+                for (int link = 1; link <= kLinksPerPage; ++link) {
+                    names.insert(GeneratedName(id, prefix, page, link));
+                }
+            }
+        }
+        return names;
+    }
+
+    // The list pages of an engine requested so far, e.g. "a3".
+    std::vector<std::string> ListPagesOf(int id) {
+        std::vector<std::string> pages;
+        const std::string prefix = "/big/e" + std::to_string(id) + "/";
+        for (const HttpRequest& request : RequestsTo(prefix)) {
+            std::string page = request.target.substr(prefix.size());
+            if (!page.starts_with("co_")) {
+                pages.push_back(page.substr(0, page.size() - 4));
+            }
+        }
+        return pages;
+    }
+};
+
+TEST_F(LargeRunTest, AutoSaveKeepsTheBufferNearItsSizeAndLosesNothing) {
+    InsertGeneratedEngine(Main(), ServerBase(), 101, "list", 15);
+    collect::RunSettings settings = QuickSettings();
+    settings.autoSaveCount = 100;
+    const Outcome outcome = Run({101}, settings);
+    ASSERT_TRUE(outcome.endedByItself);
+    EXPECT_LE(outcome.maxBufferedRows, 100u + static_cast<std::size_t>(settings.maxThread));
+    const std::multiset<std::string> stored = StoredNames();
+    const std::set<std::string> expected = ExpectedNames(101, "list", 15);
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), expected);
+    EXPECT_EQ(stored.size(), expected.size());
+}
+
+TEST_F(LargeRunTest, StopAndResumeLoseNoCompanyAndResumeWhereTheyStopped) {
+    InsertGeneratedEngine(Main(), ServerBase(), 101, "list", 12);
+    InsertGeneratedEngine(Main(), ServerBase(), 102, "a^b", 6);
+    server.SetResponseDelay(std::chrono::milliseconds(3));
+    collect::RunSettings settings = QuickSettings();
+    settings.autoSaveCount = 100;
+
+    const Outcome first = Run({101, 102}, settings, {}, [](const collect::SearchRun& run) {
+        return run.SearchedCount() >= 130;
+    });
+    ASSERT_TRUE(first.started);
+    EXPECT_FALSE(first.endedByItself);
+    const std::size_t storedAfterStop = StoredNames().size();
+    EXPECT_GE(storedAfterStop, 130u); // every company handed over is saved
+
+    struct Progress {
+        std::int64_t state, pagesDone, urlIndex;
+    };
+    std::map<int, Progress> progress;
+    for (int id : {101, 102}) {
+        const auto row = Main().QueryOne("SELECT zt, wcpage, PageIndex FROM engine WHERE id = ?",
+                                         {std::int64_t{id}});
+        progress[id] = {row->Int("zt"), row->Int("wcpage"), row->Int("PageIndex")};
+    }
+    EXPECT_TRUE(progress[101].state == 2 || progress[102].state == 2);
+    for (const auto& engine : first.engines) {
+        if (engine.engine.state == 2) {
+            EXPECT_EQ(engine.stateText, "\xCB\xD1\xCB\xF7\xD4\xDD\xCD\xA3"); // 搜索暂停
+        }
+    }
+
+    server.ClearRequests();
+    const Outcome second = Run({101, 102}, settings);
+    ASSERT_TRUE(second.endedByItself);
+
+    // Nothing lost: every company of both engines is stored at least once;
+    // repeats are limited to the list page each engine was on.
+    std::set<std::string> expected = ExpectedNames(101, "list", 12);
+    expected.merge(ExpectedNames(102, "a^b", 6));
+    const std::multiset<std::string> stored = StoredNames();
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), expected);
+    EXPECT_LE(stored.size(), expected.size() + 2 * kLinksPerPage);
+
+    // Each engine resumed at the page after its pages done, under its URL template.
+    const auto resumeOf = [&progress](int id, const std::string& prefixes) {
+        const Progress& p = progress[id];
+        const std::string prefix = prefixes == "list" ? "list" : (p.urlIndex == 0 ? "a" : "b");
+        return prefix + std::to_string(p.pagesDone + 1);
+    };
+    if (progress[101].state == 2) {
+        const auto pages = ListPagesOf(101);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.front(), resumeOf(101, "list"));
+    }
+    if (progress[102].state == 2) {
+        const auto pages = ListPagesOf(102);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.front(), resumeOf(102, "a^b"));
+        if (progress[102].urlIndex == 1) {
+            EXPECT_TRUE(std::none_of(pages.begin(), pages.end(),
+                                     [](const std::string& page) { return page[0] == 'a'; }));
+        }
+    }
+}
+
+TEST_F(LargeRunTest, ASecondStopIsHarmless) {
+    InsertGeneratedEngine(Main(), ServerBase(), 101, "list", 5);
+    const Outcome outcome = Run({101}, QuickSettings(), {}, [](collect::SearchRun& run) {
+        if (run.SearchedCount() < 10) {
+            return false;
+        }
+        run.S4Click(); // the host stops it a second time
+        return true;
+    });
+    EXPECT_TRUE(outcome.started);
+    EXPECT_FALSE(outcome.endedByItself);
+    const auto engine = Main().QueryOne("SELECT zt FROM engine WHERE id = 101");
+    EXPECT_EQ(engine->Int("zt"), 2);
+}
+
+} // namespace
+} // namespace corvane::test
