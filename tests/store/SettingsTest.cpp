@@ -5,6 +5,7 @@
 #include "store/DataFolder.h"
 #include "store/SettingKeys.h"
 #include "store/SettingsStore.h"
+#include "store/TemplateKeySetting.h"
 #include "support/TempDir.h"
 #include "templates/GbkCodec.h"
 
@@ -163,6 +164,16 @@ TEST_F(SettingsTest, FailuresGiveAnEmptyTextAndFalseAndGoToTheDebugLog) {
     EXPECT_TRUE(s.gl);
     EXPECT_GE(lines.size(), 2u);
     EXPECT_NE(lines[0].find("MaxThread"), std::string::npos);
+}
+
+TEST_F(SettingsTest, TheTemplateKeyComesFromTheFolderWhenItHasOne) {
+    EXPECT_EQ(TemplateKeyOfDataFolder(dir_.Path()), kDefaultTemplateKey);
+    ASSERT_TRUE(WriteSetting(Cominfo(), kTemplateKeySetting, "ABCDEFGH"));
+    EXPECT_EQ(TemplateKeyOfDataFolder(dir_.Path()), "ABCDEFGH");
+
+    test::TempDir empty;
+    EXPECT_EQ(TemplateKeyOfDataFolder(empty / "none"), kDefaultTemplateKey);
+    EXPECT_FALSE(std::filesystem::exists(empty / "none"));
 }
 
 TEST(SettingParseTest, TimesOfDay) {
