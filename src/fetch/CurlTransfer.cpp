@@ -100,7 +100,10 @@ std::string CurlGet(const FetchSession& session, const CurlRequest& request) {
     curl_easy_reset(handle);
     SetOptions(handle, session, request, headers.get(), &body);
     const CURLcode result = curl_easy_perform(handle);
-    // Detached again so the session can be destroyed while this thread lives on.
+    // The cookie file list is dropped while the share is still attached, which
+    // keeps the shared cookies; then the share is detached so the session can
+    // be destroyed while this thread lives on.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
     if (result != CURLE_OK) {

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 namespace corvane {
 namespace {
@@ -32,6 +33,28 @@ std::string CookieLineOf(const std::string& raw) {
     return start == std::string::npos ? "" : raw.substr(start, raw.find("\r\n", start) - start);
 }
 
+bool AllOf(std::string_view text, std::size_t size, int (*isKind)(int)) {
+    return text.size() == size && std::all_of(text.begin(), text.end(), [&](char c) {
+               return isKind(static_cast<unsigned char>(c)) != 0 && !std::isupper(c);
+           });
+}
+
+// "Cookie: WT_FPC=id=" + 32 lower-case hex digits + ";lv=" + 13 digits +
+// ";ss=" + the same 13 digits + ";"
+bool IsAnalyticsCookieLine(std::string_view line) {
+    constexpr std::string_view start = "Cookie: WT_FPC=id=";
+    if (line.substr(0, start.size()) != start ||
+        line.size() != start.size() + 32 + 4 + 13 + 4 + 13 + 1) {
+        return false;
+    }
+    const auto id = line.substr(start.size(), 32);
+    const auto lv = line.substr(start.size() + 36, 13);
+    const auto ss = line.substr(start.size() + 53, 13);
+    return AllOf(id, 32, &isxdigit) && AllOf(lv, 13, &isdigit) && lv == ss &&
+           line.substr(start.size() + 32, 4) == ";lv=" &&
+           line.substr(start.size() + 49, 4) == ";ss=" && line.back() == ';';
+}
+
 TEST(DownloadPageSocketTest, SendsTheFixedRequestTextLineByLine) {
     LocalHttpServer server;
     server.SetFallback([](const HttpRequest&) { return HttpResponse::Text("x"); });
@@ -45,9 +68,7 @@ TEST(DownloadPageSocketTest, SendsTheFixedRequestTextLineByLine) {
     ASSERT_EQ(requests.size(), 3u);
 
     const std::string cookie = CookieLineOf(requests[0].raw);
-    EXPECT_TRUE(std::regex_match(
-        cookie, std::regex("Cookie: WT_FPC=id=[0-9a-f]{32};lv=([0-9]{13});ss=\\1;")))
-        << cookie;
+    EXPECT_TRUE(IsAnalyticsCookieLine(cookie)) << cookie;
     EXPECT_EQ(requests[0].raw,
               ExpectedRequest("/dir/page.htm?id=7", "http://" + host + "/dir/", host, cookie));
     EXPECT_EQ(requests[1].raw, ExpectedRequest("/dir/page.htm?id=7", "", host, cookie));
