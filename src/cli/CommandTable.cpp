@@ -9,6 +9,19 @@ namespace {
 constexpr std::array kCommands = {
     CliCommand{"compact", "reclaim the space of deleted companies in cominfo.jdb",
                "usage: corvane-cli [--data DIR] compact\n", RunCompact},
+    CliCommand{"decrypt", "decipher a company-name template",
+               "usage: corvane-cli decrypt HEX [--key KEY]\n"
+               "  Prints the plain text of the cipher text HEX, deciphered with KEY or the\n"
+               "  template key.\n",
+               RunDecrypt},
+    CliCommand{"encrypt", "encipher a company-name template",
+               "usage: corvane-cli encrypt TEXT [--key KEY]\n"
+               "  Prints TEXT enciphered with KEY or the template key, as hex digits.\n",
+               RunEncrypt},
+    CliCommand{"eval", "evaluate an expression of the URL-template language",
+               "usage: corvane-cli eval EXPR\n"
+               "  Prints the value of EXPR, for example: corvane-cli eval '(3-1)*20'\n",
+               RunEval},
     CliCommand{"get", "print a setting (its built-in default when unset)",
                "usage: corvane-cli [--data DIR] get KEY\n", RunGet},
     CliCommand{"init", "create or upgrade the data folder and print its databases",

@@ -6,6 +6,9 @@
 namespace corvane::cli {
 
 int RunCompact(CliContext& context, const std::vector<std::string>& args);
+int RunDecrypt(CliContext& context, const std::vector<std::string>& args);
+int RunEncrypt(CliContext& context, const std::vector<std::string>& args);
+int RunEval(CliContext& context, const std::vector<std::string>& args);
 int RunGet(CliContext& context, const std::vector<std::string>& args);
 int RunInit(CliContext& context, const std::vector<std::string>& args);
 int RunMatch(CliContext& context, const std::vector<std::string>& args);
