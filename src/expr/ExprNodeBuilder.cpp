@@ -80,13 +80,16 @@ public:
         while (next_ < tokens_.size()) {
             Handle(*tokens_[next_++]);
         }
-        Separate(Separator::Semicolon, nullptr);
-        if (operators_.size() > 1) {
-            const Pending& open = operators_.back();
+        if (expect_ == Expect::AfterOperand) {
+            ReduceToOpening();
+        }
+        const Pending& open = InnermostOpening();
+        if (&open != &operators_.front()) {
             throw ExprError(std::string("missing '") +
                             (open.op == ExprOp::Group || open.op == ExprOp::Call ? ")" : "]") +
                             "' for the bracket " + Where(open.token));
         }
+        Separate(Separator::Semicolon, nullptr);
     }
 
 private:
@@ -316,16 +319,18 @@ private:
         operands_.push_back(node);
     }
 
-    // Only operands above the innermost open bracket belong to the current part.
-    int PopOperand() {
-        std::size_t base = 0;
+    const Pending& InnermostOpening() const {
         for (auto it = operators_.rbegin(); it != operators_.rend(); ++it) {
             if (IsOpeningOperator(it->op)) {
-                base = it->operandBase;
-                break;
+                return *it;
             }
         }
-        if (operands_.size() <= base) {
+        return operators_.front(); // the root group is always there
+    }
+
+    // Only operands above the innermost open bracket belong to the current part.
+    int PopOperand() {
+        if (operands_.size() <= InnermostOpening().operandBase) {
             throw ExprError("missing operand");
         }
         const int node = operands_.back();

@@ -1,4 +1,5 @@
 #include "expr/ExprParser.h"
+#include "expr/ExprDateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -224,8 +225,18 @@ TEST(ExprEvaluate, ResourceHungryInputStopsWithAnError) {
 TEST(ExprEvaluate, DateTimesPrintAsDateAndTime) {
     const std::string now = EvaluateToText("now");
     EXPECT_TRUE(std::regex_match(now, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << now;
-    EXPECT_EQ(EvaluateToText("now - now"), "0");
+    EXPECT_EQ(FormatDateTime(0), "1899-12-30 00:00:00");
+    EXPECT_EQ(FormatDateTime(45000.5), "2023-03-15 12:00:00");
+    EXPECT_EQ(FormatDateTime(45000.99999999), "2023-03-16 00:00:00");
     EXPECT_THROW(EvaluateToText("now + 1e300"), ExprError);
+}
+
+TEST(ExprEvaluate, FunctionsSeeAtMost201Arguments) {
+    std::string call = "case(";
+    for (int i = 1; i <= 250; ++i) {
+        call += std::to_string(i) + (i < 250 ? "," : ")");
+    }
+    EXPECT_EQ(EvaluateToText(call), "201");
 }
 
 TEST(ExprParser, ChainsCollectIntoOneNodeAndCommentsAreDropped) {
