@@ -101,9 +101,9 @@ std::string FormatEngineFileLine(const EngineFileRecord& record) {
         fields[index] = CaretToFormFeed(ProtectLoneCr(value, codes));
     });
     fields[kPageCountField] = std::to_string(record.pageCount);
-    fields[kRefererField] = record.referer ? "1" : "0";
+    fields[kRefererField].assign(1, record.referer ? '1' : '0');
     fields[kEncodingField] = std::to_string(record.encoding);
-    fields[kPageNoRefererField] = record.pageNoReferer ? "1" : "0";
+    fields[kPageNoRefererField].assign(1, record.pageNoReferer ? '1' : '0');
 
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
