@@ -7,6 +7,17 @@ namespace {
 
 // Keep sorted by name; help lists them in this order.
 constexpr std::array kCommands = {
+    CliCommand{"category", "list, add and delete region and industry categories",
+               "usage: corvane-cli [--data DIR] category list\n"
+               "       corvane-cli [--data DIR] category add (--region | --industry) --parent ID "
+               "NAME\n"
+               "       corvane-cli [--data DIR] category delete [--region | --industry] ID\n"
+               "  list prints the tree top to bottom: id, parent id, kind (1 region, 0 industry,\n"
+               "  -1 keyword node, -2 scheduled-task node) and the name indented by depth,\n"
+               "  tab-separated. add prints the new id (--parent 0 for the top level).\n"
+               "  delete also deletes the engines filed in the category and their companies;\n"
+               "  its sub-categories stay.\n",
+               RunCategory},
     CliCommand{"compact", "reclaim the space of deleted companies in cominfo.jdb",
                "usage: corvane-cli [--data DIR] compact\n", RunCompact},
     CliCommand{"decrypt", "decipher a company-name template",
@@ -18,6 +29,24 @@ constexpr std::array kCommands = {
                "usage: corvane-cli encrypt TEXT [--key KEY]\n"
                "  Prints TEXT enciphered with KEY or the template key, as hex digits.\n",
                RunEncrypt},
+    CliCommand{"engine", "list, import, export, copy, move, delete and reset engines",
+               "usage: corvane-cli [--data DIR] engine list [--keyword-engines | --region ID | "
+               "--industry ID]\n"
+               "       corvane-cli [--data DIR] engine import FILE (--region ID | --industry ID | "
+               "--keyword)\n"
+               "       corvane-cli [--data DIR] engine export ID FILE\n"
+               "       corvane-cli [--data DIR] engine export-category (--region ID | --industry "
+               "ID) FILE\n"
+               "       corvane-cli [--data DIR] engine copy ID (--region ID | --industry ID | "
+               "--keyword)\n"
+               "       corvane-cli [--data DIR] engine move ID (--region ID | --industry ID)\n"
+               "       corvane-cli [--data DIR] engine delete ID\n"
+               "       corvane-cli [--data DIR] engine reset ID\n"
+               "  list prints id, name, state, result count and pages (done/total), tab-separated,\n"
+               "  in list order; without a choice every engine. import prints the new ids and\n"
+               "  \"N imported, M skipped\" on stderr. Engine files are .cpt files (GBK).\n"
+               "  reset deletes the engine's companies and sets it back to page 0.\n",
+               RunEngine},
     CliCommand{"eval", "evaluate an expression of the URL-template language",
                "usage: corvane-cli eval EXPR\n"
                "  Prints the value of EXPR, for example: corvane-cli eval '(3-1)*20'\n",

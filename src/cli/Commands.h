@@ -5,9 +5,11 @@
 // One entry point per command; each lives in its own <Name>Command.cpp.
 namespace corvane::cli {
 
+int RunCategory(CliContext& context, const std::vector<std::string>& args);
 int RunCompact(CliContext& context, const std::vector<std::string>& args);
 int RunDecrypt(CliContext& context, const std::vector<std::string>& args);
 int RunEncrypt(CliContext& context, const std::vector<std::string>& args);
+int RunEngine(CliContext& context, const std::vector<std::string>& args);
 int RunEval(CliContext& context, const std::vector<std::string>& args);
 int RunGet(CliContext& context, const std::vector<std::string>& args);
 int RunInit(CliContext& context, const std::vector<std::string>& args);
