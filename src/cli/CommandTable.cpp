@@ -42,10 +42,11 @@ constexpr std::array kCommands = {
                "       corvane-cli [--data DIR] engine move ID (--region ID | --industry ID)\n"
                "       corvane-cli [--data DIR] engine delete ID\n"
                "       corvane-cli [--data DIR] engine reset ID\n"
-               "  list prints id, name, state, result count and pages (done/total), tab-separated,\n"
-               "  in list order; without a choice every engine. import prints the new ids and\n"
-               "  \"N imported, M skipped\" on stderr. Engine files are .cpt files (GBK).\n"
-               "  reset deletes the engine's companies and sets it back to page 0.\n",
+               "  list prints id, name, state, result count and pages (done/total),\n"
+               "  tab-separated, in list order; without a choice, every engine.\n"
+               "  import prints the new ids, then \"N imported, M skipped\" on stderr.\n"
+               "  Engine files are .cpt files (GBK). reset deletes the engine's\n"
+               "  companies and sets it back to page 0.\n",
                RunEngine},
     CliCommand{"eval", "evaluate an expression of the URL-template language",
                "usage: corvane-cli eval EXPR\n"
