@@ -21,4 +21,9 @@ struct FetchOptions {
     std::string userAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)";
 };
 
+// Where a data folder keeps the cookie store (libcurl's cookie file format).
+inline std::filesystem::path CookieFileIn(const std::filesystem::path& dataDir) {
+    return dataDir / "cookies.txt";
+}
+
 } // namespace corvane

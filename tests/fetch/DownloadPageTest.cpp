@@ -84,9 +84,13 @@ TEST(DownloadPageTest, FollowsRedirectsAndGivesUpOnALoop) {
     server.Route("/final", HttpResponse::Text("final page"));
     server.Route("/loop-a", HttpResponse::Redirect("/loop-b"));
     server.Route("/loop-b", HttpResponse::Redirect("/loop-a"));
+    server.Route("/to-file", HttpResponse::Redirect("file:///etc/hostname"));
     FetchSession session{FetchOptions{}};
 
     EXPECT_EQ(DownloadPage(session, server.Url("/old")), "final page");
+    // A page may not send the download to a local file.
+    EXPECT_EQ(DownloadPage(session, server.Url("/to-file")), "");
+    EXPECT_EQ(DownloadPage(session, "file:///etc/hostname"), "");
     server.ClearRequests();
     EXPECT_EQ(DownloadPage(session, server.Url("/loop-a")), "");
     EXPECT_LE(server.RequestCount(), 25u);

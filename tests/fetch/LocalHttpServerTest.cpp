@@ -115,13 +115,25 @@ TEST(LocalHttpServerTest, StallSendsOnlyTheFirstBytesThenCloses) {
     EXPECT_EQ(Exchange(server.Port(), "GET /slow HTTP/1.1\r\n\r\n"), "HTTP/1.1");
 }
 
-TEST(LocalHttpServerTest, ShutsDownWhileAResponseIsStalled) {
+TEST(LocalHttpServerTest, ShutsDownWhileAResponseIsStalledOrNotRead) {
     auto server = std::make_unique<LocalHttpServer>();
     server->Route("/slow", HttpResponse::Stall(std::chrono::hours(1)));
-    std::thread client([port = server->Port()] { Exchange(port, "GET /slow HTTP/1.1\r\n\r\n"); });
-    ASSERT_TRUE(server->WaitForRequests(1, std::chrono::seconds(10)));
-    server.reset(); // must not wait for the hour
-    client.join();
+    server->Route("/huge", HttpResponse::Text(std::string(64 * 1024 * 1024, 'x')));
+    std::thread stalled([port = server->Port()] { Exchange(port, "GET /slow HTTP/1.1\r\n\r\n"); });
+    // A client that asks for a big page and never reads it.
+    const int idle = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(server->Port());
+    ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string_view huge = "GET /huge HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::send(idle, huge.data(), huge.size(), 0), static_cast<ssize_t>(huge.size()));
+    ASSERT_TRUE(server->WaitForRequests(2, std::chrono::seconds(10)));
+
+    server.reset(); // must wait neither for the hour nor for the reader
+    stalled.join();
+    ::close(idle);
 }
 
 } // namespace

@@ -157,10 +157,15 @@ std::string Serialize(const HttpResponse& response, bool keepAlive) {
     return head + "\r\n" + body;
 }
 
-bool SendAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) {
+// Sends everything unless the client stops reading and the server is stopping.
+bool SendAll(int fd, std::string_view bytes, const std::atomic<bool>& stopping) {
+    while (!bytes.empty() && !stopping) {
+        pollfd waiting{fd, POLLOUT, 0};
+        if (::poll(&waiting, 1, kPollMs) <= 0) {
+            continue;
+        }
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
         if (sent <= 0) {
@@ -168,7 +173,7 @@ bool SendAll(int fd, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
-    return true;
+    return bytes.empty();
 }
 
 // Parses the head (request line and headers, without the blank line).
@@ -454,11 +459,11 @@ void LocalHttpServer::ServeConnection(int fd, int connectionId) {
             break;
         }
         if (response.stallFor.count() > 0) {
-            SendAll(fd, std::string_view(wire).substr(0, response.stallAfterBytes));
+            SendAll(fd, std::string_view(wire).substr(0, response.stallAfterBytes), stopping_);
             Pause(response.stallFor);
             break;
         }
-        open = SendAll(fd, wire) && keepAlive;
+        open = SendAll(fd, wire, stopping_) && keepAlive;
     }
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
