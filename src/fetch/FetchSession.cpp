@@ -82,7 +82,17 @@ bool FetchSession::SaveCookies() const {
     // Detach first so the handle's own clean-up does not write the jar a second time.
     curl_easy_setopt(handle.get(), CURLOPT_COOKIEJAR, nullptr);
     curl_easy_setopt(handle.get(), CURLOPT_SHARE, nullptr);
-    return std::filesystem::exists(options_.cookieFile);
+    // Site logins live in these cookies: only the user may read them.
+    std::error_code error;
+    std::filesystem::permissions(
+        options_.cookieFile,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+    if (error) {
+        DebugLog("fetch: cookies not saved to " + options_.cookieFile.string() + ": " +
+                 error.message());
+        return false;
+    }
+    return true;
 }
 
 } // namespace corvane

@@ -171,6 +171,9 @@ TEST(DownloadPageTest, SharesCookiesAcrossThreadsAndKeepsThemInTheCookieFile) {
         other.join();
         EXPECT_EQ(seenByOtherThread, "cookie=sid=abc123");
     }
+    EXPECT_EQ(std::filesystem::status(options.cookieFile).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     FetchSession reopened{options};
     EXPECT_EQ(DownloadPage(reopened, server.Url("/page")), "cookie=sid=abc123");
 }
