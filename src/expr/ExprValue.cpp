@@ -70,6 +70,33 @@ std::string TidyExponent(std::string text) {
     return text.substr(0, mark) + (negative ? "E-" : "E") + exponent;
 }
 
+std::string FormatFloat(double value) {
+    if (value == 0) {
+        return "0"; // also for -0
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return TidyExponent(buffer);
+}
+
+// Reads a whole integer or floating-point number; false when the text is none.
+bool ParseNumberText(std::string_view text, ExprNumber& number) {
+    text = TrimBlanks(text);
+    std::int64_t integer = 0;
+    if (ParseWholeInteger(text, integer)) {
+        number = ExprNumber{false, integer, 0};
+        return true;
+    }
+    double real = 0;
+    if (text.find_first_of("0123456789") != std::string_view::npos &&
+        text.find_first_not_of("0123456789+-.eE") == std::string_view::npos &&
+        ParseWholeFloat(text, real)) {
+        number = ExprNumber{true, 0, real};
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ExprValue MakeInteger(std::int64_t value) {
@@ -92,15 +119,6 @@ bool IsNull(const ExprValue& value) {
     return std::holds_alternative<ExprNull>(value);
 }
 
-std::string FormatFloat(double value) {
-    if (value == 0) {
-        return "0"; // also for -0
-    }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return TidyExponent(buffer);
-}
-
 std::string ValueToText(const ExprValue& value) {
     struct Visitor {
         std::string operator()(ExprEmpty) const { return {}; }
@@ -112,23 +130,6 @@ std::string ValueToText(const ExprValue& value) {
         std::string operator()(const std::string& v) const { return v; }
     };
     return std::visit(Visitor{}, value);
-}
-
-bool ParseNumberText(std::string_view text, ExprNumber& number) {
-    text = TrimBlanks(text);
-    std::int64_t integer = 0;
-    if (ParseWholeInteger(text, integer)) {
-        number = ExprNumber{false, integer, 0};
-        return true;
-    }
-    double real = 0;
-    if (text.find_first_of("0123456789") != std::string_view::npos &&
-        text.find_first_not_of("0123456789+-.eE") == std::string_view::npos &&
-        ParseWholeFloat(text, real)) {
-        number = ExprNumber{true, 0, real};
-        return true;
-    }
-    return false;
 }
 
 ExprNumber ValueToNumber(const ExprValue& value) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <variant>
 
 // Dynamically typed values of the expression language.
@@ -44,8 +43,6 @@ bool IsNull(const ExprValue& value);
 // as the empty text.
 std::string ValueToText(const ExprValue& value);
 
-std::string FormatFloat(double value);
-
 // Empty and null count as 0; a text must hold a number (leading and trailing
 // blanks allowed, "$" for hexadecimal), else ExprError.
 ExprNumber ValueToNumber(const ExprValue& value);
@@ -54,8 +51,5 @@ ExprNumber ValueToNumber(const ExprValue& value);
 std::int64_t ValueToInt64(const ExprValue& value);
 
 double ValueToDouble(const ExprValue& value);
-
-// Reads a whole integer or floating-point number; false when the text is none.
-bool ParseNumberText(std::string_view text, ExprNumber& number);
 
 } // namespace corvane
