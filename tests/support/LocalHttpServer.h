@@ -38,8 +38,8 @@ struct HttpRequest {
     bool HasHeader(std::string_view name) const;
 };
 
-// What the server sends back. Content-Length and Connection are added by the
-// server unless the response is chunked or raw.
+// What the server sends back. The server adds Connection and, unless the
+// response is chunked, Content-Length; a raw response is sent as it is.
 struct HttpResponse {
     int status = 200;
     HttpHeaders headers; // Content-Type defaults to "text/html"
