@@ -66,6 +66,19 @@ constexpr std::array kCommands = {
                RunMatch},
     CliCommand{"resolve", "make a link absolute against a page address",
                "usage: corvane-cli resolve PAGE-ADDRESS LINK\n", RunResolve},
+    CliCommand{"search", "collect companies with engines (a category or keyword run)",
+               "usage: corvane-cli [--data DIR] search (--engine ID... | --region ID | --industry "
+               "ID | --keyword-engines)\n"
+               "           [--keyword TEXT] [--threads N] [--sites N] [--debug]\n"
+               "  Searches the chosen category engines, or with --keyword the chosen keyword\n"
+               "  engines, in engine list order, until every engine is complete. --region and\n"
+               "  --industry choose the engines filed directly under that category.\n"
+               "  --threads (1-32) and --sites (1-5) override MaxThread and MaxSearch for this\n"
+               "  run. Ctrl-C stops the run: buffered companies are saved and searching engines\n"
+               "  are paused; the next search resumes each engine where it stopped. A new\n"
+               "  keyword starts the keyword engines again from page 1. Progress goes to\n"
+               "  stderr, a summary (id, name, state, results, pages per engine) to stdout.\n",
+               RunSearch},
     CliCommand{"set", "store a setting", "usage: corvane-cli [--data DIR] set KEY VALUE\n",
                RunSet},
     CliCommand{"url", "build a list-page address from a URL template",

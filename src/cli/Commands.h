@@ -15,6 +15,7 @@ int RunGet(CliContext& context, const std::vector<std::string>& args);
 int RunInit(CliContext& context, const std::vector<std::string>& args);
 int RunMatch(CliContext& context, const std::vector<std::string>& args);
 int RunResolve(CliContext& context, const std::vector<std::string>& args);
+int RunSearch(CliContext& context, const std::vector<std::string>& args);
 int RunSet(CliContext& context, const std::vector<std::string>& args);
 int RunUrl(CliContext& context, const std::vector<std::string>& args);
 

@@ -12,14 +12,6 @@
 
 namespace corvane::collect {
 
-int AutoSaveCountForIndex(int index) {
-    static constexpr int kCounts[] = {0, 100, 200, 300, 500, 800, 1000, 2000};
-    if (index < 0 || index >= static_cast<int>(std::size(kCounts))) {
-        return -1;
-    }
-    return kCounts[index];
-}
-
 void ResetTickedEngines(std::vector<EngineItem>& engines) {
     for (EngineItem& item : engines) {
         if (!item.ticked) {

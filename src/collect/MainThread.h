@@ -58,10 +58,6 @@ struct RunRequest {
     bool KeywordRun() const { return keyRegion.keywordRun; }
 };
 
-// Auto-save size for the AutoSave setting's index; -1 for an index that
-// leaves the size unchanged.
-int AutoSaveCountForIndex(int index);
-
 // A new keyword restarts the ticked engines: state 0, page count 1, no pages
 // done, first URL template.
 void ResetTickedEngines(std::vector<EngineItem>& engines);
@@ -100,6 +96,8 @@ public:
     // Main thread: the buffer of rows not yet saved by an auto-save.
     const std::vector<ResultRow>& Results() const { return results_; }
     int SearchedCount() const { return searched_; }
+    // List pages fetched (or skipped) by the run's crawlers.
+    int ListPagesDone() const { return listPages_; }
     // Result rows saved so far by auto-saves and the final save.
     std::size_t SavedCount() const { return saved_; }
 
@@ -170,6 +168,7 @@ private:
     std::atomic<bool> held_{false};
     std::atomic<bool> listReloaded_{false};
     std::atomic<int> searched_{0};
+    std::atomic<int> listPages_{0};
     std::atomic<std::size_t> resultRows_{0};
     std::atomic<std::size_t> queued_{0};
     std::atomic<int> liveThreads_{0};

@@ -82,6 +82,7 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
             Debug(texts::ListTemplateLabel() + engine.listTemplate);
             TableFX(address, slotIndex);
         }
+        ++listPages_;
         slot.ready = true;
         WakeAll();
         OnMain([this, &slot] { ShowSlotProgress(slot); });

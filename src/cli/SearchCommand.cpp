@@ -1,0 +1,243 @@
+#include "cli/CatalogueArgs.h"
+#include "cli/Commands.h"
+#include "cli/SearchProgress.h"
+#include "cli/StoreAccess.h"
+#include "collect/EngineItems.h"
+#include "collect/HeadlessHost.h"
+#include "collect/MainThread.h"
+#include "collect/NetworkDownloader.h"
+#include "engines/EngineList.h"
+#include "engines/EngineStatus.h"
+#include "fetch/FetchSession.h"
+#include "store/Settings.h"
+#include "store/SettingsStore.h"
+#include "templates/GbkCodec.h"
+#include "templates/TextClean.h"
+
+#include <algorithm>
+
+namespace corvane::cli {
+namespace {
+
+constexpr std::string_view kCommand = "search";
+
+struct SearchChoice {
+    bool keywordRun = false;
+    std::string keyword;                 // GBK, trimmed
+    std::vector<std::int64_t> engineIds; // as given with --engine
+    std::optional<engines::TEngineSort> node;
+};
+
+CliOptionSpec SearchOptions() {
+    CliOptionSpec spec = TargetOptions(false);
+    spec.multiValueOptions.insert("--engine");
+    spec.valueOptions.insert({"--keyword", "--threads", "--sites"});
+    spec.flags.insert({"--keyword-engines", "--debug"});
+    return spec;
+}
+
+// The engines to search, as a choice; nullopt with `problem` for a usage error.
+std::optional<SearchChoice> ChooseEngines(const CliArgs& args, std::string& problem) {
+    SearchChoice choice;
+    const int ways = int{args.Has("--engine")} + int{args.Has("--region")} +
+                     int{args.Has("--industry")} + int{args.Has("--keyword-engines")};
+    if (ways != 1) {
+        problem =
+            "choose the engines with one of --engine, --region, --industry, --keyword-engines";
+        return std::nullopt;
+    }
+    if (!args.Positional().empty()) {
+        problem = "unexpected argument " + args.Positional().front();
+        return std::nullopt;
+    }
+    if (const auto keyword = args.Value("--keyword")) {
+        choice.keyword = TrimControl(Utf8ToGbk(*keyword));
+        if (choice.keyword.empty()) {
+            problem = "the keyword is empty";
+            return std::nullopt;
+        }
+        choice.keywordRun = true;
+    }
+    if (args.Has("--engine")) {
+        for (const std::string& word : args.Values("--engine")) {
+            const auto id = ParseId(word);
+            if (!id) {
+                problem = "not an engine ID: " + word;
+                return std::nullopt;
+            }
+            choice.engineIds.push_back(*id);
+        }
+        if (choice.engineIds.empty()) {
+            problem = "--engine needs engine IDs";
+            return std::nullopt;
+        }
+    } else if (args.Has("--keyword-engines")) {
+        if (!choice.keywordRun) {
+            problem = "keyword engines search with --keyword TEXT";
+            return std::nullopt;
+        }
+        choice.node = engines::TEngineSort{-1, "", 0, engines::SortKind::Keyword};
+    } else {
+        if (choice.keywordRun) {
+            problem = "--keyword searches keyword engines (--keyword-engines or --engine)";
+            return std::nullopt;
+        }
+        choice.node = ChosenNode(args, false, problem);
+        if (!choice.node) {
+            return std::nullopt;
+        }
+    }
+    return choice;
+}
+
+std::optional<int> CountOption(const CliArgs& args, std::string_view option, int low, int high,
+                               std::string& problem) {
+    const auto value = args.Value(option);
+    if (!value) {
+        return std::nullopt;
+    }
+    const auto number = ParseInteger(*value);
+    if (!number || *number < low || *number > high) {
+        problem = std::string(option) + " takes a number from " + std::to_string(low) + " to " +
+                  std::to_string(high);
+        return -1;
+    }
+    return static_cast<int>(*number);
+}
+
+// The ids to search in engine list order; prints a message and returns
+// nullopt when an --engine id does not fit the run.
+std::optional<std::vector<std::int64_t>>
+EnginesInListOrder(CliContext& context, store::Database& main, const SearchChoice& choice) {
+    if (choice.node) {
+        std::vector<std::int64_t> ids;
+        for (const auto& row :
+             engines::FilterEngineList(main, engines::FilterForNode(*choice.node))) {
+            ids.push_back(row.id);
+        }
+        return ids;
+    }
+    std::vector<std::int64_t> ids;
+    for (const auto& row : engines::ListAllEngines(main)) {
+        if (std::find(choice.engineIds.begin(), choice.engineIds.end(), row.id) !=
+            choice.engineIds.end()) {
+            if (row.keyword != choice.keywordRun) {
+                context.err << "corvane-cli search: engine " << row.id << " is "
+                            << (row.keyword ? "a keyword engine (search it with --keyword)"
+                                            : "a category engine (search it without --keyword)")
+                            << "\n";
+                return std::nullopt;
+            }
+            ids.push_back(row.id);
+        }
+    }
+    for (std::int64_t id : choice.engineIds) {
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            context.err << "corvane-cli search: no engine " << id << "\n";
+            return std::nullopt;
+        }
+    }
+    return ids;
+}
+
+collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug) {
+    collect::RunSettings run;
+    run.maxThread = settings.maxThread;
+    run.maxSearch = settings.maxSearch;
+    run.autoSaveCount = settings.autoSaveCount;
+    run.pauseOn = settings.qyslxz;
+    run.pauseEvery = settings.searchSLXZ;
+    run.pauseSeconds = settings.searchTopSecond;
+    run.filter = collect::SearchFilter(settings.gl, settings.glbz, settings.glstring);
+    run.debug = debug;
+    return run;
+}
+
+FetchOptions FetchOptionsFrom(const store::Settings& settings,
+                              const std::filesystem::path& dataFolder) {
+    FetchOptions options;
+    options.timeoutSeconds = settings.searchTimeOut;
+    options.proxyEnabled = settings.pory;
+    options.proxyAddress = settings.poryAddress;
+    options.proxyPort = settings.poryPort;
+    options.cookieFile = dataFolder / "cookies.txt";
+    return options;
+}
+
+void PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& engines,
+                  const collect::SearchRun& run, bool stopped) {
+    for (const collect::EngineItem& item : engines) {
+        context.out << item.engine.id << '\t' << GbkToUtf8(item.engine.name) << '\t'
+                    << GbkToUtf8(engines::EngineStatusText(item.engine.state)) << '\t'
+                    << item.engine.resultCount << '\t' << GbkToUtf8(item.pagesText) << '\n';
+    }
+    context.out << run.SearchedCount() << " companies collected, " << run.ListPagesDone()
+                << " list pages, " << (stopped ? "stopped" : "every engine complete") << "\n";
+}
+
+int Search(CliContext& context, const CliArgs& args) {
+    std::string problem;
+    const auto choice = ChooseEngines(args, problem);
+    const auto threads = CountOption(args, "--threads", 1, 32, problem);
+    const auto sites = CountOption(args, "--sites", 1, 5, problem);
+    if (!choice || !problem.empty()) {
+        const CliCommand* command = FindCommand(kCommand);
+        return UsageError(context, *command, problem);
+    }
+    const auto store = OpenStoreForCli(context);
+    if (!store) {
+        return kExitFailure;
+    }
+    if (choice->node && !CheckNodeExists(context, kCommand, store->Main(), *choice->node)) {
+        return kExitFailure;
+    }
+    const auto ids = EnginesInListOrder(context, store->Main(), *choice);
+    if (!ids) {
+        return kExitFailure;
+    }
+    store::Settings settings = store::LoadSettings(store->Cominfo());
+    std::vector<collect::EngineItem> items =
+        collect::LoadEngineItems(store->Main(), *ids, choice->keywordRun, TemplateKeyOf(*store));
+    if (choice->keywordRun && choice->keyword != settings.lastKey) {
+        collect::ResetTickedEngines(items); // a new keyword starts every engine again
+        store::WriteSetting(store->Cominfo(), "lastKey", choice->keyword);
+    }
+    collect::RunSettings runSettings = RunSettingsFrom(settings, args.Has("--debug"));
+    runSettings.maxThread = threads.value_or(runSettings.maxThread);
+    runSettings.maxSearch = sites.value_or(runSettings.maxSearch);
+
+    const FetchSession session(FetchOptionsFrom(settings, store->Folder()));
+    SearchProgress progress(context.err, items, args.Has("--debug"));
+    collect::HeadlessHost host(progress.Events());
+    collect::RunRequest request;
+    request.keyRegion.keywordRun = choice->keywordRun;
+    request.keyRegion.keyword = choice->keyword;
+    collect::SearchRun run(host, items, store->Main(), store->Cominfo(), std::move(runSettings),
+                           request, collect::NetworkDownloader(session));
+    progress.Attach(run);
+    const StopSignals signals;
+    if (!run.B1Click()) {
+        context.err << "corvane-cli search: nothing to search, every chosen engine is complete\n";
+        return kExitOk;
+    }
+    host.RunUntilEnded(run, [&] {
+        progress.Refresh();
+        return signals.Requested();
+    });
+    progress.Finish();
+    PrintSummary(context, items, run, !host.EndedByItself());
+    return kExitOk;
+}
+
+} // namespace
+
+int RunSearch(CliContext& context, const std::vector<std::string>& args) {
+    std::string problem;
+    const auto parsed = CliArgs::Parse(args, SearchOptions(), problem);
+    if (!parsed) {
+        return UsageError(context, *FindCommand(kCommand), problem);
+    }
+    return GuardedRun(context, kCommand, [&] { return Search(context, *parsed); });
+}
+
+} // namespace corvane::cli

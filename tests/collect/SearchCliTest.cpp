@@ -1,0 +1,176 @@
+// corvane-cli search as a child process against the local site.
+#include "collect/GeneratedSite.h"
+#include "collect/SiteEngines.h"
+#include "store/DataFolder.h"
+#include "support/LocalHttpServer.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace corvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A running corvane-cli with stdout and stderr in files.
+class CliProcess {
+public:
+    CliProcess(const std::filesystem::path& outputDir, std::vector<std::string> args) {
+        args.insert(args.begin(), (BinDir() / "corvane-cli").string());
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string out = (outputDir / "stdout.txt").string();
+        const std::string err = (outputDir / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) {
+            pid_ = -1;
+        }
+    }
+
+    bool Started() const { return pid_ > 0; }
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    // Exit code, or -1 when it did not exit normally.
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    ~CliProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+class SearchCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.ServeFolder("/site/", FixturesDir() / "site");
+        ServeGeneratedSite(server);
+        auto opened = store::OpenDataFolder(data.Path());
+        ASSERT_TRUE(opened.store) << opened.detail;
+        InsertSiteEngines(opened.store->Main(), server.Url("/site/"));
+    }
+
+    std::unique_ptr<store::DataStore> Open() { return store::OpenDataFolder(data.Path()).store; }
+
+    int RunToEnd(const std::vector<std::string>& args) {
+        CliProcess cli(output.Path(), Args(args));
+        EXPECT_TRUE(cli.Started());
+        return cli.Wait();
+    }
+
+    std::vector<std::string> Args(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data", data.Path().string(), "search"});
+        return args;
+    }
+
+    std::string Stdout() { return ReadFileBytes(output / "stdout.txt"); }
+    std::string Stderr() { return ReadFileBytes(output / "stderr.txt"); }
+
+    LocalHttpServer server;
+    TempDir data;
+    TempDir output;
+};
+
+TEST_F(SearchCliTest, CollectsEveryCompanyOfTheSiteExactly) {
+    ASSERT_EQ(RunToEnd({"--region", "1", "--threads", "3", "--sites", "2"}), 0) << Stderr();
+    ASSERT_EQ(RunToEnd({"--keyword-engines", "--keyword", "abc"}), 0) << Stderr();
+    const auto store = Open();
+    EXPECT_THAT(StoredCompanies(store->Cominfo(), server.Url("/")),
+                ::testing::ElementsAreArray(SiteCompanies()));
+    EXPECT_THAT(Stdout(),
+                ::testing::HasSubstr("4 companies collected, 2 list pages, every engine complete"));
+    EXPECT_THAT(Stderr(), ::testing::HasSubstr("engines 1/1, list pages 2, companies 4"));
+    // Searching again finds every engine complete.
+    ASSERT_EQ(RunToEnd({"--region", "1"}), 0);
+    EXPECT_THAT(Stderr(), ::testing::HasSubstr("nothing to search"));
+}
+
+TEST_F(SearchCliTest, SigintStopsTheRunAndTheNextSearchResumesWithoutLosingARow) {
+    {
+        const auto store = Open();
+        InsertGeneratedEngine(store->Main(), server.Url("/"), 101, "list", 20);
+        InsertGeneratedEngine(store->Main(), server.Url("/"), 102, "a^b", 8);
+    }
+    server.SetResponseDelay(5ms);
+    CliProcess cli(output.Path(), Args({"--engine", "102", "101", "--threads", "4"}));
+    ASSERT_TRUE(cli.Started());
+    ASSERT_TRUE(server.WaitForRequests(150, 30s));
+    cli.Signal(SIGINT);
+    ASSERT_EQ(cli.Wait(), 0) << Stderr();
+    EXPECT_THAT(Stdout(), ::testing::HasSubstr("stopped"));
+
+    std::size_t storedAfterStop = 0;
+    {
+        const auto store = Open();
+        storedAfterStop = store->Cominfo().Query("SELECT id FROM cominfo").size();
+        const auto states = store->Main().Query("SELECT zt FROM engine WHERE id > 100");
+        EXPECT_TRUE(std::any_of(states.begin(), states.end(),
+                                [](const store::Row& row) { return row.Int("zt") == 2; }));
+    }
+    EXPECT_GT(storedAfterStop, 0u);
+
+    ASSERT_EQ(RunToEnd({"--engine", "101", "102"}), 0) << Stderr();
+    const auto store = Open();
+    std::set<std::string> names;
+    for (const auto& row : store->Cominfo().Query("SELECT name FROM cominfo")) {
+        names.insert(row.Text("name"));
+    }
+    std::set<std::string> expected;
+    for (int page = 1; page <= 20; ++page) {
+        for (int link = 1; link <= kLinksPerPage; ++link) {
+            expected.insert(GeneratedName(101, "list", page, link));
+            if (page <= 8) {
+                expected.insert(GeneratedName(102, "a", page, link));
+                expected.insert(GeneratedName(102, "b", page, link));
+            }
+        }
+    }
+    EXPECT_EQ(names, expected);
+    for (const auto& row : store->Main().Query("SELECT zt FROM engine WHERE id > 100")) {
+        EXPECT_EQ(row.Int("zt"), 3);
+    }
+}
+
+TEST_F(SearchCliTest, UsageErrors) {
+    EXPECT_EQ(RunToEnd({}), 2);
+    EXPECT_EQ(RunToEnd({"--region", "1", "--keyword", "abc"}), 2);
+    EXPECT_EQ(RunToEnd({"--keyword-engines"}), 2);
+    EXPECT_EQ(RunToEnd({"--region", "1", "--threads", "0"}), 2);
+    EXPECT_EQ(RunToEnd({"--engine", "8"}), 1); // a keyword engine without --keyword
+    EXPECT_THAT(Stderr(), ::testing::HasSubstr("keyword engine"));
+    EXPECT_EQ(RunToEnd({"--engine", "77"}), 1);
+}
+
+} // namespace
+} // namespace corvane::test
