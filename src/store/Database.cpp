@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "base/DebugLog.h"
+#include "templates/GbkCodec.h"
 
 #include <algorithm>
 #include <charconv>
@@ -143,7 +144,7 @@ bool Database::ExecLogged(std::string_view sql, const SqlParams& params) noexcep
         return true;
     } catch (const std::exception& error) {
         try {
-            DebugLog("statement failed (" + std::string(error.what()) + "): " + std::string(sql));
+            DebugLog("statement failed (" + std::string(error.what()) + "): " + GbkToUtf8(sql));
         } catch (...) {
             // Nothing is left to tell when logging itself runs out of memory.
         }
