@@ -79,8 +79,7 @@ constexpr std::array kCommands = {
                "  keyword starts the keyword engines again from page 1. Progress goes to\n"
                "  stderr, a summary (id, name, state, results, pages per engine) to stdout.\n",
                RunSearch},
-    CliCommand{"set", "store a setting", "usage: corvane-cli [--data DIR] set KEY VALUE\n",
-               RunSet},
+    CliCommand{"set", "store a setting", "usage: corvane-cli [--data DIR] set KEY VALUE\n", RunSet},
     CliCommand{"url", "build a list-page address from a URL template",
                "usage: corvane-cli url TEMPLATE --page N [--keyword K] [--region R]\n"
                "  Fills keyword, region and page placeholders and evaluates <expressions>.\n",
