@@ -1,4 +1,5 @@
 #include "cli/StoreAccess.h"
+#include "engines/TemplateKey.h"
 #include "store/Database.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -151,6 +152,24 @@ TEST(StoreCommandsTest, CompactShrinksCominfoAndKeepsItsRows) {
     auto cominfo =
         store::Database::Open(dir / "cominfo.jdb", store::Database::OpenMode::ExistingOnly);
     EXPECT_EQ(cominfo->Query("SELECT * FROM cominfo").size(), 1u);
+}
+
+TEST(StoreCommandsTest, EncryptAndDecryptUseTheFoldersTemplateKey) {
+    corvane::test::TempDir dir;
+    const std::string folder = dir.Path().string();
+    const std::string plain = "<td>(.*)</td>";
+    const CliRun withDefault = RunCommand({"--data", folder, "encrypt", plain});
+    ASSERT_EQ(withDefault.exitCode, kExitOk) << withDefault.err;
+    EXPECT_EQ(withDefault.out,
+              RunCommand({"encrypt", plain, "--key", std::string(kDefaultTemplateKey)}).out);
+    EXPECT_FALSE(std::filesystem::exists(dir / "main.jdb"));
+
+    ASSERT_EQ(RunCommand({"--data", folder, "set", "TemplateKey", "K3y0fUsr"}).exitCode, kExitOk);
+    const CliRun stored = RunCommand({"--data", folder, "encrypt", plain});
+    EXPECT_EQ(stored.out, RunCommand({"encrypt", plain, "--key", "K3y0fUsr"}).out);
+    EXPECT_NE(stored.out, withDefault.out);
+    const std::string hex = stored.out.substr(0, stored.out.size() - 1);
+    EXPECT_EQ(RunCommand({"--data", folder, "decrypt", hex}).out, plain + "\n");
 }
 
 // The real program, as a user runs it.
