@@ -137,6 +137,7 @@ std::size_t SearchRun::RemainingEngines() const {
 
 void SearchRun::SystemThreadBody() {
     while (!Stopping()) {
+        slotFreed_ = false;
         if (!GetStop()) {
             OnMain([this] { MainDown(); });
         }
@@ -150,8 +151,10 @@ void SearchRun::SystemThreadBody() {
             held_ = false;
             WakeAll();
         }
+        // A freed slot wakes the loop at once; otherwise it looks again after
+        // 100 ms (engines ticked meanwhile).
         WaitFor([this] {
-            return Stopping() || (!GetStop() && !listReloaded_) ||
+            return Stopping() || slotFreed_ ||
                    (settings_.autoSaveCount > 0 &&
                     resultRows_ >= static_cast<std::size_t>(settings_.autoSaveCount));
         });

@@ -169,6 +169,7 @@ private:
     std::atomic<bool> listReloaded_{false};
     std::atomic<int> searched_{0};
     std::atomic<int> listPages_{0};
+    std::atomic<bool> slotFreed_{true}; // wakes the coordinator to fill the slot
     std::atomic<std::size_t> resultRows_{0};
     std::atomic<std::size_t> queued_{0};
     std::atomic<int> liveThreads_{0};

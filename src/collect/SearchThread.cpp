@@ -120,6 +120,7 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
         }
         slot.stop = true;
         slot.free = true;
+        slotFreed_ = true;
     });
     WakeAll();
 }
