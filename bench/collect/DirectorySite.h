@@ -1,0 +1,26 @@
+#pragma once
+
+#include "support/LocalHttpServer.h"
+
+#include <string>
+
+// A generated business-directory site for whole-run benchmarks: GBK list
+// pages /list/N.html, each linking its companies as <a class="co" ...>, and
+// company pages /company/cID.html with name, contact, telephone, fax,
+// address, postcode, e-mail and home page in an info table, amid the usual
+// navigation, introduction and sidebar markup.
+namespace corvane::bench {
+
+struct DirectorySiteShape {
+    int listPages = 50;
+    int companiesPerList = 20;
+};
+
+// Routes every page of the site (built once, up front, so serving costs no
+// page generation).
+void ServeDirectorySite(test::LocalHttpServer& server, const DirectorySiteShape& shape);
+
+// The company name shown on the page of company id (1-based), UTF-8.
+std::string DirectoryCompanyName(int id);
+
+} // namespace corvane::bench
