@@ -76,9 +76,13 @@ std::vector<std::string_view> SplitAtCarets(std::string_view line) {
     return fields;
 }
 
+// GBK text holds no NUL; UTF-16 text does, and UTF-8 mostly breaks the pairs.
 bool IsWellFormedGbk(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead == 0x00) {
+            return false;
+        }
         if (lead < 0x80) {
             continue;
         }

@@ -46,7 +46,7 @@ inline constexpr std::size_t kEngineFileFieldCount = 27;
 std::string FormatEngineFileLine(const EngineFileRecord& record);
 
 // nullopt for a line with fewer than three fields or with a field that is not
-// well-formed GBK (a file in another encoding).
+// well-formed GBK text (a NUL byte, a file in another encoding).
 std::optional<EngineFileRecord> ParseEngineFileLine(std::string_view line);
 
 // Splits file content at CR LF, LF and a lone CR; a final line break adds no

@@ -43,8 +43,8 @@ struct ImportResult {
 };
 
 // Stores every line of the file as a new engine filed under `target`, with
-// sort 10 and zdy set. A line that fails (fewer than three fields, not GBK, a
-// company-name template ending in 0x00, a refused insert) is skipped whole.
+// sort 10 and zdy set. A line that fails (fewer than three fields, not GBK
+// text, a refused insert) is skipped whole.
 // Throws EngineError "引擎导入失败!" when the file cannot be read.
 ImportResult ImportEngines(store::Database& main, const std::filesystem::path& file,
                            const EngineTarget& target, std::string_view templateKey);

@@ -122,6 +122,8 @@ TEST(EngineFileLine, TextInAnotherEncodingIsRefused) {
     // "中" in UTF-8 is three bytes: the last one is a GBK lead byte without trail.
     EXPECT_FALSE(ParseEngineFileLine("\xE4\xB8\xAD^l^u"));
     EXPECT_FALSE(ParseEngineFileLine("n^l^u\xFF"));
+    using namespace std::string_literals;
+    EXPECT_FALSE(ParseEngineFileLine("n\0^\0l\0^\0u\0"s)) << "UTF-16";
     EXPECT_TRUE(ParseEngineFileLine(Utf8ToGbk("中^l^u")));
 }
 

@@ -130,8 +130,8 @@ TEST_F(EngineFilesTest, BadLinesAreSkippedWholeAndCounted) {
     const std::string content = "good^<a>(ID)^http://h/?p=[page]\r\n"s // stored
                                 "\r\n"                                 // blank: neither
                                 "short^only\r\n"                       // fewer than three fields
-                                "nul^l^u^name\x00\r\n"                 // company name ends in 0x00
-                                "\xE6\xB5\x8B^l^u\r\n" +               // UTF-8, not GBK
+                                "nul^l^u^name\x00\r\n"   // NUL: the cipher cannot carry it
+                                "\xE6\xB5\x8B^l^u\r\n" + // UTF-8, not GBK
                                 "also good^l^u" +
                                 std::string(12, '^') + "7"; // page count 7
     const auto file = data.Dir() / "mixed.cpt";
