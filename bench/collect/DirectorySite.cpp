@@ -149,12 +149,6 @@ std::string ListHtml(int page, const DirectorySiteShape& shape) {
     return html + "</div></div>\r\n" + Footer();
 }
 
-test::HttpResponse GbkPage(const std::string& utf8Html) {
-    test::HttpResponse response = test::HttpResponse::Text(Utf8ToGbk(utf8Html));
-    response.headers = {{"Content-Type", "text/html; charset=gb2312"}};
-    return response;
-}
-
 } // namespace
 
 std::string DirectoryCompanyName(int id) {
@@ -164,14 +158,16 @@ std::string DirectoryCompanyName(int id) {
            kTrades[static_cast<std::size_t>((n / 128) % 8)] + "有限公司";
 }
 
-void ServeDirectorySite(test::LocalHttpServer& server, const DirectorySiteShape& shape) {
+std::vector<SitePage> DirectorySitePages(const DirectorySiteShape& shape) {
     const int companies = shape.listPages * shape.companiesPerList;
+    std::vector<SitePage> pages;
     for (int page = 1; page <= shape.listPages; ++page) {
-        server.Route(ListPath(page), GbkPage(ListHtml(page, shape)));
+        pages.push_back({ListPath(page), Utf8ToGbk(ListHtml(page, shape))});
     }
     for (int id = 1; id <= companies; ++id) {
-        server.Route(CompanyPath(id), GbkPage(CompanyHtml(id, companies)));
+        pages.push_back({CompanyPath(id), Utf8ToGbk(CompanyHtml(id, companies))});
     }
+    return pages;
 }
 
 } // namespace corvane::bench

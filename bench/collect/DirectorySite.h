@@ -1,8 +1,7 @@
 #pragma once
 
-#include "support/LocalHttpServer.h"
-
 #include <string>
+#include <vector>
 
 // A generated business-directory site for whole-run benchmarks: GBK list
 // pages /list/N.html, each linking its companies as <a class="co" ...>, and
@@ -16,9 +15,13 @@ struct DirectorySiteShape {
     int companiesPerList = 20;
 };
 
-// Routes every page of the site (built once, up front, so serving costs no
-// page generation).
-void ServeDirectorySite(test::LocalHttpServer& server, const DirectorySiteShape& shape);
+struct SitePage {
+    std::string target; // "/list/1.html"
+    std::string html;   // GBK
+};
+
+// Every page of the site, built up front so that serving costs no page generation.
+std::vector<SitePage> DirectorySitePages(const DirectorySiteShape& shape);
 
 // The company name shown on the page of company id (1-based), UTF-8.
 std::string DirectoryCompanyName(int id);

@@ -1,15 +1,26 @@
 // Serves the generated directory site on 127.0.0.1 for the whole-run
 // benchmark (bench/collect/run.sh). Prints the site's base URL, then answers
 // commands on standard input until it closes:
-//   count   prints the number of requests served since the last count
+//   timeline  "MS TARGET" per page request since the last count (arrival
+//             time on the monotonic clock, in ms), then "end"
+//   count     the number of requests since the last count; starts anew
 #include "DirectorySite.h"
+
+#include "support/LocalHttpServer.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// CLOCK_MONOTONIC, the clock of the harness's time.monotonic().
+using Clock = std::chrono::steady_clock;
 
 int NumberArgument(int argc, char** argv, const std::string& name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -18,6 +29,37 @@ int NumberArgument(int argc, char** argv, const std::string& name, int fallback)
         }
     }
     return fallback;
+}
+
+// Arrival times of the requests, so the harness can see where a run's time goes.
+class Arrivals {
+public:
+    void Add(const std::string& target) {
+        const std::lock_guard lock(mutex_);
+        arrivals_.emplace_back(Clock::now(), target);
+    }
+
+    std::vector<std::pair<Clock::time_point, std::string>> Peek() {
+        const std::lock_guard lock(mutex_);
+        return arrivals_;
+    }
+
+    void Clear() {
+        const std::lock_guard lock(mutex_);
+        arrivals_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::pair<Clock::time_point, std::string>> arrivals_;
+};
+
+void PrintTimeline(const std::vector<std::pair<Clock::time_point, std::string>>& arrivals) {
+    for (const auto& [when, target] : arrivals) {
+        const std::chrono::duration<double, std::milli> since = when.time_since_epoch();
+        std::cout << std::fixed << std::setprecision(3) << since.count() << ' ' << target << '\n';
+    }
+    std::cout << "end" << std::endl;
 }
 
 } // namespace
@@ -32,16 +74,28 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    Arrivals arrivals;
     corvane::test::LocalHttpServer server;
-    corvane::bench::ServeDirectorySite(server, shape);
+    for (corvane::bench::SitePage& page : corvane::bench::DirectorySitePages(shape)) {
+        corvane::test::HttpResponse response =
+            corvane::test::HttpResponse::Text(std::move(page.html));
+        response.headers = {{"Content-Type", "text/html; charset=gb2312"}};
+        server.Route(page.target, [&arrivals, response](const corvane::test::HttpRequest& request) {
+            arrivals.Add(request.target);
+            return response;
+        });
+    }
     server.SetResponseDelay(std::chrono::milliseconds(delayMs));
     std::cout << server.Url("/") << std::endl;
 
     std::string command;
     while (std::getline(std::cin, command)) {
-        if (command == "count") {
+        if (command == "timeline") {
+            PrintTimeline(arrivals.Peek());
+        } else if (command == "count") {
             std::cout << server.RequestCount() << std::endl;
             server.ClearRequests();
+            arrivals.Clear();
         }
     }
     return 0;

@@ -57,19 +57,15 @@ def run_cli(cli, data, *args):
 
 
 def timed(command, log_path):
-    """Runs command; returns (wall seconds, peak resident memory in MB, exit code)."""
+    """Runs command; returns (start and end in monotonic seconds, peak resident
+    memory in MB, CPU seconds, exit code)."""
     with open(log_path, "wb") as log:
-        start = time.perf_counter()
+        start = time.monotonic()
         child = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
         _, status, usage = os.wait4(child.pid, 0)
-        wall = time.perf_counter() - start
-    child.returncode = os.waitstatus_to_exitcode(status)
-    return wall, usage.ru_maxrss / 1024.0, child.returncode
-
-
-def count_rows(path, sql):
-    with sqlite3.connect(path) as db:
-        return db.execute(sql).fetchone()[0]
+        end = time.monotonic()
+    return ((start, end), usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime,
+            os.waitstatus_to_exitcode(status))
 
 
 def companies(path, sql):
@@ -87,6 +83,18 @@ class Site:
         if not self.base_url.startswith("http://127.0.0.1:"):
             sys.exit("the site server did not start")
 
+    def timeline(self):
+        """(ms, target) of every page request since the last count."""
+        self.process.stdin.write("timeline\n")
+        self.process.stdin.flush()
+        arrivals = []
+        for line in self.process.stdout:
+            if line.strip() == "end":
+                return arrivals
+            when, target = line.split()
+            arrivals.append((float(when), target))
+        sys.exit("the site server ended")
+
     def requests_since_last(self):
         self.process.stdin.write("count\n")
         self.process.stdin.flush()
@@ -97,9 +105,118 @@ class Site:
         self.process.wait()
 
 
+def where_time_goes(arrivals, span, delay_ms):
+    """Where a run's time goes, from the request arrival times (ms).
+
+    Start-up: program start to the first request. Finish: the last response
+    to the program's end. For list page i: its request, its company-page
+    requests (up to the next list request) and the next list request; the
+    means of the whole cycle, list request to first company request, first to
+    last company request, and last company response to next list request.
+    """
+    if not arrivals:
+        return None
+    start_up = arrivals[0][0] - span[0] * 1000.0
+    finish = span[1] * 1000.0 - (arrivals[-1][0] + delay_ms)
+    lists = [when for when, target in arrivals if target.startswith("/list/")]
+    companies = [when for when, target in arrivals if target.startswith("/company/")]
+    parts = []
+    for start, end in zip(lists, lists[1:]):
+        own = [when for when in companies if start <= when < end]
+        if own:
+            parts.append((end - start, own[0] - start, own[-1] - own[0],
+                          end - (own[-1] + delay_ms)))
+    if not parts:
+        return None
+    return [start_up, finish] + [sum(part[i] for part in parts) / len(parts) for i in range(4)]
+
+
 def scrapy_command():
     scrapy = shutil.which("scrapy", path="/usr/bin")
     return [scrapy] if scrapy else ["/usr/bin/python3", "-m", "scrapy"]
+
+
+class Outcome:
+    """One timed run of one crawler."""
+
+    def __init__(self, span, peak, cpu, code, requests, rows):
+        self.wall = span[1] - span[0]
+        self.peak, self.cpu, self.code, self.requests, self.rows = peak, cpu, code, requests, rows
+
+
+def run_corvane(cli, site, work, args):
+    """A fresh data folder, the engine imported from the engine file, one search."""
+    data = os.path.join(work, "data")
+    run_cli(cli, data, "init")
+    industry = run_cli(cli, data, "category", "add", "--industry", "--parent", "0",
+                       "Bench site").split()[0]
+    engine_file = os.path.join(work, "site.cpt")
+    with open(engine_file, "wb") as f:
+        f.write(engine_line(site.base_url, args.lists))
+    engine = run_cli(cli, data, "engine", "import", engine_file, "--industry",
+                     industry).split()[0]
+    search = [cli, "--data", data, "search", "--engine", engine,
+              "--threads", str(args.threads), "--sites", "1"]
+    print("$ " + " ".join(search))
+    span, peak, cpu, code = timed(search, os.path.join(work, "corvane.log"))
+    cycles = where_time_goes(site.timeline(), span, args.delay_ms)
+    cominfo = os.path.join(data, "cominfo.jdb")
+    rows = companies(cominfo, "SELECT %s, notefrom FROM cominfo WHERE engineid = %d"
+                     % (", ".join(STORED_FIELDS), int(engine)))
+    return Outcome(span, peak, cpu, code, site.requests_since_last(), rows), cycles, engine_file
+
+
+def run_scrapy(site, work, engine_file):
+    out = os.path.join(work, "scrapy.db")
+    spider = scrapy_command() + ["runspider", os.path.join(HERE, "directory_spider.py"),
+                                 "-a", "engine=" + engine_file, "-a", "out=" + out]
+    print("$ " + " ".join(spider))
+    span, peak, cpu, code = timed(spider, os.path.join(work, "scrapy.log"))
+    rows = companies(out, "SELECT name, contact, tel, fax, address, postcode, email, homepage, "
+                     "source FROM companies") if os.path.exists(out) else []
+    return Outcome(span, peak, cpu, code, site.requests_since_last(), rows)
+
+
+def median(values):
+    return sorted(values)[len(values) // 2]
+
+
+def report(args, corvane, cycles, scrapy):
+    expected = args.lists * args.companies
+    pages = args.lists + expected
+    ideal = pages * args.delay_ms / 1000.0 / args.threads
+    floor = args.lists * (1 + math.ceil(args.companies / args.threads)) * args.delay_ms / 1000.0
+    wall = median([run.wall for run in corvane])
+    scrapy_wall = median([run.wall for run in scrapy])
+    print()
+    print("corvane-cli search, %d runs: wall %s s, median %.2f s; CPU %s s; peak memory %.1f MB "
+          "at most" % (len(corvane), " ".join("%.2f" % run.wall for run in corvane), wall,
+                       " ".join("%.2f" % run.cpu for run in corvane),
+                       max(run.peak for run in corvane)))
+    for run in corvane:
+        complete = sum(1 for row in run.rows if all(row))
+        print("  exit code %d, %d requests, companies stored: %d (expected %d, %d with every "
+              "field) -> %s" % (run.code, run.requests, len(run.rows), expected, complete,
+                                "OK" if len(run.rows) == expected == complete else "WRONG"))
+    print("  ideal bound (%d pages x %d ms / %d): %.2f s, ratio %.2f"
+          % (pages, args.delay_ms, args.threads, ideal, wall / ideal))
+    print("  per-list-page floor (%d x (1 + ceil(%d/%d)) x %d ms): %.2f s, ratio %.2f"
+          % (args.lists, args.companies, args.threads, args.delay_ms, floor, wall / floor))
+    for cycle in filter(None, cycles):
+        print("  start-up %.0f ms, finish %.0f ms; per list page (mean ms): cycle %.1f = list "
+              "request to first company request %.1f + first to last company request %.1f + "
+              "last company response to next list request %.1f + one response delay %d"
+              % (*cycle, args.delay_ms))
+    print("scrapy runspider, %d runs: wall %s s, median %.2f s; CPU %s s; peak memory %.1f MB "
+          "at most" % (len(scrapy), " ".join("%.2f" % run.wall for run in scrapy), scrapy_wall,
+                       " ".join("%.2f" % run.cpu for run in scrapy),
+                       max(run.peak for run in scrapy)))
+    for run, own in zip(scrapy, corvane):
+        print("  exit code %d, %d requests, %d items, same companies and fields as corvane: %s"
+              % (run.code, run.requests, len(run.rows), "yes" if run.rows == own.rows else "NO"))
+    print("corvane / scrapy median wall time: %.2f" % (wall / scrapy_wall))
+    return all(run.code == 0 and len(run.rows) == expected and all(map(all, run.rows))
+               for run in corvane)
 
 
 def main():
@@ -109,75 +226,30 @@ def main():
     parser.add_argument("--companies", type=int, default=20)
     parser.add_argument("--delay-ms", type=int, default=20)
     parser.add_argument("--threads", type=int, default=10)
-    parser.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    parser.add_argument("--runs", type=int, default=3, help="runs of each crawler, alternating")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
     args = parser.parse_args()
 
     cli = os.path.join(args.bin, "corvane-cli")
-    expected = args.lists * args.companies
-    pages = args.lists + expected
-    ideal = pages * args.delay_ms / 1000.0 / args.threads
-    floor = args.lists * (1 + math.ceil(args.companies / args.threads)) * args.delay_ms / 1000.0
-
-    work = tempfile.mkdtemp(prefix="corvane-wholerun-")
     site = Site(os.path.join(args.bin, "bench_collect_site"), args.lists, args.companies,
                 args.delay_ms)
+    print("site: %d list pages x %d companies, %d ms per response, %s"
+          % (args.lists, args.companies, args.delay_ms, site.base_url))
+    corvane, cycles, scrapy = [], [], []
     try:
-        data = os.path.join(work, "data")
-        run_cli(cli, data, "init")
-        industry = run_cli(cli, data, "category", "add", "--industry", "--parent", "0",
-                           "Bench site").split()[0]
-        engine_file = os.path.join(work, "site.cpt")
-        with open(engine_file, "wb") as f:
-            f.write(engine_line(site.base_url, args.lists))
-        engine = run_cli(cli, data, "engine", "import", engine_file, "--industry",
-                         industry).split()[0]
-
-        search = [cli, "--data", data, "search", "--engine", engine,
-                  "--threads", str(args.threads), "--sites", "1"]
-        print("site: %d list pages x %d companies, %d ms per response, %s"
-              % (args.lists, args.companies, args.delay_ms, site.base_url))
-        print("$ " + " ".join(search))
-        wall, peak, code = timed(search, os.path.join(work, "corvane.log"))
-        corvane_requests = site.requests_since_last()
-        stored = count_rows(os.path.join(data, "cominfo.jdb"),
-                            "SELECT COUNT(*) FROM cominfo WHERE engineid = %d" % int(engine))
-        complete = count_rows(os.path.join(data, "cominfo.jdb"),
-                              "SELECT COUNT(*) FROM cominfo WHERE "
-                              + " AND ".join("%s <> ''" % f for f in STORED_FIELDS))
-
-        scrapy_db = os.path.join(work, "scrapy.db")
-        spider = scrapy_command() + ["runspider", os.path.join(HERE, "directory_spider.py"),
-                                     "-a", "engine=" + engine_file, "-a", "out=" + scrapy_db]
-        print("$ " + " ".join(spider))
-        scrapy_wall, scrapy_peak, scrapy_code = timed(spider, os.path.join(work, "scrapy.log"))
-        scrapy_requests = site.requests_since_last()
-        scrapy_rows = companies(scrapy_db, "SELECT name, contact, tel, fax, address, postcode, "
-                                "email, homepage, source FROM companies") \
-            if os.path.exists(scrapy_db) else []
-        same = scrapy_rows == companies(os.path.join(data, "cominfo.jdb"),
-                                        "SELECT %s, notefrom FROM cominfo"
-                                        % ", ".join(STORED_FIELDS))
+        for _ in range(args.runs):
+            work = tempfile.mkdtemp(prefix="corvane-wholerun-")
+            outcome, cycle, engine_file = run_corvane(cli, site, work, args)
+            corvane.append(outcome)
+            cycles.append(cycle)
+            scrapy.append(run_scrapy(site, work, engine_file))
+            if args.keep:
+                print("kept: " + work)
+            else:
+                shutil.rmtree(work)
     finally:
         site.close()
-
-    print()
-    print("corvane-cli search: %.2f s wall, peak memory %.1f MB, exit code %d, %d requests"
-          % (wall, peak, code, corvane_requests))
-    print("  companies stored: %d (expected %d; %d with all eight fields) -> %s"
-          % (stored, expected, complete, "OK" if stored == expected == complete else "WRONG"))
-    print("  ideal bound (%d pages x %d ms / %d): %.2f s, ratio %.2f"
-          % (pages, args.delay_ms, args.threads, ideal, wall / ideal))
-    print("  per-list-page floor (%d x (1 + ceil(%d/%d)) x %d ms): %.2f s, ratio %.2f"
-          % (args.lists, args.companies, args.threads, args.delay_ms, floor, wall / floor))
-    print("scrapy runspider: %.2f s wall, peak memory %.1f MB, exit code %d, %d requests, "
-          "%d items" % (scrapy_wall, scrapy_peak, scrapy_code, scrapy_requests, len(scrapy_rows)))
-    print("  same companies and fields as corvane: %s" % ("yes" if same else "NO"))
-    print("corvane / scrapy wall time: %.2f" % (wall / scrapy_wall))
-    if args.keep:
-        print("kept: " + work)
-    else:
-        shutil.rmtree(work)
-    return 0 if stored == expected == complete and code == 0 else 1
+    return 0 if report(args, corvane, cycles, scrapy) else 1
 
 
 if __name__ == "__main__":
