@@ -17,7 +17,7 @@ if ! /usr/bin/python3 -c 'import scrapy' 2>/dev/null; then
     sudo=""
     if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
     $sudo apt-get update
-    $sudo apt-get install -y python3-scrapy
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y python3-scrapy
 fi
 
 status=0

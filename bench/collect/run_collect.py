@@ -198,10 +198,11 @@ def report(args, corvane, cycles, scrapy):
         print("  exit code %d, %d requests, companies stored: %d (expected %d, %d with every "
               "field) -> %s" % (run.code, run.requests, len(run.rows), expected, complete,
                                 "OK" if len(run.rows) == expected == complete else "WRONG"))
-    print("  ideal bound (%d pages x %d ms / %d): %.2f s, ratio %.2f"
-          % (pages, args.delay_ms, args.threads, ideal, wall / ideal))
-    print("  per-list-page floor (%d x (1 + ceil(%d/%d)) x %d ms): %.2f s, ratio %.2f"
-          % (args.lists, args.companies, args.threads, args.delay_ms, floor, wall / floor))
+    if args.delay_ms > 0:
+        print("  ideal bound (%d pages x %d ms / %d): %.2f s, ratio %.2f"
+              % (pages, args.delay_ms, args.threads, ideal, wall / ideal))
+        print("  per-list-page floor (%d x (1 + ceil(%d/%d)) x %d ms): %.2f s, ratio %.2f"
+              % (args.lists, args.companies, args.threads, args.delay_ms, floor, wall / floor))
     for cycle in filter(None, cycles):
         print("  start-up %.0f ms, finish %.0f ms; per list page (mean ms): cycle %.1f = list "
               "request to first company request %.1f + first to last company request %.1f + "
