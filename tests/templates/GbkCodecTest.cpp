@@ -24,7 +24,7 @@ TEST(GbkCodec, UnmappableAndMalformedBecomeQuestionMarks) {
          "a?b"}, // emoji has no GBK form
         {"a\xFF"
          "b",
-         "a?b"},             // not UTF-8 at all
+         "a?b"},              // not UTF-8 at all
         {"a\xE4\xBC", "a??"}, // each byte of a truncated sequence
     };
     for (const Case& c : cases) {
