@@ -2,6 +2,7 @@
 
 #include "collect/EngineItems.h"
 #include "collect/NetworkDownloader.h"
+#include "collect/RunTexts.h"
 #include "collect/SiteEngines.h"
 #include "engines/TemplateKey.h"
 #include "support/TestPaths.h"
@@ -38,6 +39,18 @@ RunFixture::Outcome RunFixture::Run(const std::vector<std::int64_t>& ids,
     collect::HeadlessHost::Events events;
     events.resultAdded = [&outcome](const collect::ResultRow&, std::size_t rowCount) {
         outcome.maxBufferedRows = std::max(outcome.maxBufferedRows, rowCount);
+    };
+    events.engineChanged = [&outcome](std::size_t row) {
+        // Other changes (a company counted) may come while the row still shows "登录中".
+        auto& assigned = outcome.assignedRows;
+        if (outcome.engines[row].stateText == collect::texts::LoggingIn() &&
+            std::find(assigned.begin(), assigned.end(), row) == assigned.end()) {
+            assigned.push_back(row);
+        }
+        const auto searching =
+            std::count_if(outcome.engines.begin(), outcome.engines.end(),
+                          [](const collect::EngineItem& item) { return item.engine.state == 1; });
+        outcome.maxSearching = std::max(outcome.maxSearching, static_cast<std::size_t>(searching));
     };
     events.debugLine = [&outcome](const std::string& line) {
         outcome.debugLines.push_back(GbkToUtf8(line));

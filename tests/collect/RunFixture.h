@@ -34,6 +34,8 @@ protected:
         bool endedByItself = false;
         std::vector<collect::EngineItem> engines;
         std::size_t maxBufferedRows = 0;
+        std::vector<std::size_t> assignedRows; // rows in the order slots first took them
+        std::size_t maxSearching = 0;          // engines searched at the same time
         std::vector<std::string> debugLines;
     };
 

@@ -1,6 +1,7 @@
 // Whole runs over the local directory site (tests/fixtures/site).
 #include "collect/RunFixture.h"
 #include "collect/SiteEngines.h"
+#include "templates/GbkCodec.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ TEST_F(SiteRunTest, CategoryRunCollectsEveryCompanyOfTheSiteExactly) {
     EXPECT_TRUE(outcome.endedByItself);
 
     EXPECT_THAT(StoredCompanies(Cominfo(), ServerBase()), ElementsAreArray(ExpectedFor(ids)));
+    // Slots take the engines in list order, two at a time.
+    EXPECT_EQ(outcome.assignedRows, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(outcome.maxSearching, 2u);
 
     for (const auto& row : Main().Query("SELECT id, zt, wcpage, resultcount, PageIndex FROM engine "
                                         "WHERE bz = 0")) {
@@ -73,6 +77,27 @@ TEST_F(SiteRunTest, KeywordRunReadsThePageCountFromTheFirstPage) {
     EXPECT_EQ(engine->Int("pagecount"), 2);
     EXPECT_EQ(RequestsTo("/site/kw/abc_").size(), 2u);
     EXPECT_TRUE(RequestsTo("/site/kw/co99").empty()); // excluded by "$N$"
+}
+
+TEST_F(SiteRunTest, EmptyListTemplateQueuesEachListAddressAsACompanyPage) {
+    Main().Exec("UPDATE engine SET tabletemplate = '', tableurl = ?, pagecount = 2 WHERE id = 1",
+                {SiteBase() + "cat/co/(PAGENUM).htm"});
+    ASSERT_TRUE(Run({kCatalogue}, QuickSettings()).endedByItself);
+    std::vector<SiteCompany> expected = ExpectedFor({kCatalogue});
+    expected.resize(2);
+    EXPECT_THAT(StoredCompanies(Cominfo(), ServerBase()), ElementsAreArray(expected));
+}
+
+TEST_F(SiteRunTest, SearchTimeFilterDropsMatchingCompanies) {
+    collect::RunSettings settings = QuickSettings();
+    settings.filter = collect::SearchFilter(true, 1, Utf8ToGbk("1^name^公司1号;公司9号||"));
+    ASSERT_TRUE(Run({kCatalogue}, settings).endedByItself);
+    std::vector<SiteCompany> expected = ExpectedFor({kCatalogue});
+    expected.erase(expected.begin() + 8);
+    expected.erase(expected.begin());
+    EXPECT_THAT(StoredCompanies(Cominfo(), ServerBase()), ElementsAreArray(expected));
+    EXPECT_EQ(Main().QueryOne("SELECT resultcount FROM engine WHERE id = 1")->Int("resultcount"),
+              7);
 }
 
 TEST_F(SiteRunTest, CompletedEnginesAreNotSearchedAgain) {
