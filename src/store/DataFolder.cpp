@@ -5,6 +5,7 @@
 #include "store/SchemaUpgrade.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace corvane::store {
 namespace {
@@ -44,17 +45,27 @@ std::unique_ptr<Database> OpenExisting(const fs::path& file, std::string_view ch
     return db;
 }
 
+// Creates one database file; a file that appeared meanwhile is not ours to fill.
+// `created` collects the files made here, for the clean-up after a failure.
+std::unique_ptr<Database> CreateDatabase(const fs::path& file, void (*install)(Database&),
+                                         const OpenOptions& options,
+                                         std::vector<fs::path>& created) {
+    if (Exists(file)) {
+        throw DbError(file.string() + " appeared while the data folder was being created");
+    }
+    created.push_back(file);
+    auto db = Database::Open(file, Database::OpenMode::CreateIfMissing, options.busyTimeout);
+    install(*db);
+    return db;
+}
+
 OpenResult CreateDataFolder(const fs::path& folder, const OpenOptions& options) {
-    const fs::path mainFile = folder / kMainFile;
-    const fs::path cominfoFile = folder / kCominfoFile;
+    std::vector<fs::path> created;
     try {
         fs::create_directories(folder);
-        auto main =
-            Database::Open(mainFile, Database::OpenMode::CreateIfMissing, options.busyTimeout);
-        InstallMainDatabase(*main);
+        auto main = CreateDatabase(folder / kMainFile, InstallMainDatabase, options, created);
         auto cominfo =
-            Database::Open(cominfoFile, Database::OpenMode::CreateIfMissing, options.busyTimeout);
-        InstallCominfoDatabase(*cominfo);
+            CreateDatabase(folder / kCominfoFile, InstallCominfoDatabase, options, created);
         try {
             WriteHintFile(folder);
         } catch (const std::exception& error) {
@@ -65,10 +76,11 @@ OpenResult CreateDataFolder(const fs::path& folder, const OpenOptions& options) 
                 std::make_unique<DataStore>(folder, std::move(main), std::move(cominfo)),
                 {}};
     } catch (const std::exception& error) {
-        // Both files were made here, so a half-made pair goes rather than
-        // leaving a folder that can never open again.
-        RemoveDatabaseFiles(mainFile);
-        RemoveDatabaseFiles(cominfoFile);
+        // The files made here go rather than leaving a half-made pair that can
+        // never open again.
+        for (const fs::path& file : created) {
+            RemoveDatabaseFiles(file);
+        }
         return {OpenStatus::Unusable, nullptr, error.what()};
     }
 }

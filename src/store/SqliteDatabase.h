@@ -11,7 +11,8 @@ struct sqlite3_stmt;
 namespace corvane::store {
 
 // Database on one SQLite file: WAL journal, a busy timeout, prepared
-// statements kept for reuse (batches repeat the same INSERT).
+// statements kept for reuse (batches repeat the same INSERT). One thread at a
+// time: database work belongs to the main thread.
 class SqliteDatabase final : public Database {
 public:
     SqliteDatabase(const std::filesystem::path& file, OpenMode mode,
