@@ -18,7 +18,7 @@ constexpr std::array kCommands = {
                "  delete also deletes the engines filed in the category and their companies;\n"
                "  its sub-categories stay.\n",
                RunCategory},
-    CliCommand{"compact", "reclaim the space of deleted companies in cominfo.jdb",
+    CliCommand{"compact", "reclaim the space of deleted rows in both database files",
                "usage: corvane-cli [--data DIR] compact\n", RunCompact},
     CliCommand{"decrypt", "decipher a company-name template",
                "usage: corvane-cli decrypt HEX [--key KEY]\n"

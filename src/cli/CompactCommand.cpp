@@ -15,10 +15,22 @@ std::uintmax_t SizeWithJournal(const std::filesystem::path& file) {
     return size(file) + size(file.string() + "-wal");
 }
 
+// Prints "FILE: BEFORE -> AFTER bytes"; false (reported) when the file is busy.
+bool Compact(CliContext& context, store::Database& db) {
+    const auto before = SizeWithJournal(db.File());
+    try {
+        db.CompactDatabaseFile();
+    } catch (const store::DbError& error) {
+        context.err << "corvane-cli compact: " << error.what() << "\n";
+        return false;
+    }
+    context.out << db.File().string() << ": " << before << " -> " << SizeWithJournal(db.File())
+                << " bytes\n";
+    return true;
+}
+
 } // namespace
 
-// Only cominfo.jdb grows and shrinks with the collected companies; main.jdb
-// is left as it is.
 int RunCompact(CliContext& context, const std::vector<std::string>& args) {
     if (!args.empty()) {
         return UsageError(context, *FindCommand("compact"), "takes no arguments");
@@ -27,17 +39,9 @@ int RunCompact(CliContext& context, const std::vector<std::string>& args) {
     if (!store) {
         return kExitFailure;
     }
-    store::Database& cominfo = store->Cominfo();
-    const auto before = SizeWithJournal(cominfo.File());
-    try {
-        cominfo.CompactDatabaseFile();
-    } catch (const store::DbError& error) {
-        context.err << "corvane-cli compact: " << error.what() << "\n";
-        return kExitFailure;
-    }
-    const auto after = SizeWithJournal(cominfo.File());
-    context.out << cominfo.File().string() << ": " << before << " -> " << after << " bytes\n";
-    return kExitOk;
+    const bool cominfoDone = Compact(context, store->Cominfo());
+    const bool mainDone = Compact(context, store->Main());
+    return cominfoDone && mainDone ? kExitOk : kExitFailure;
 }
 
 } // namespace corvane::cli

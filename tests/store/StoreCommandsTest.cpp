@@ -126,32 +126,45 @@ TEST(StoreCommandsTest, ALockedDatabaseGivesAClearMessage) {
     EXPECT_EQ(RunCommand({"--data", dir.Path().string(), "get", "lastKey"}).out, "kept\n");
 }
 
-TEST(StoreCommandsTest, CompactShrinksCominfoAndKeepsItsRows) {
-    corvane::test::TempDir dir;
-    ASSERT_EQ(RunCommand({"--data", dir.Path().string(), "init"}).exitCode, kExitOk);
+// Fills a table with large rows and deletes all but one, leaving free pages.
+void LeaveFreeSpace(const std::filesystem::path& file, const std::string& table,
+                    const std::string& column) {
+    auto db = store::Database::Open(file, store::Database::OpenMode::ExistingOnly);
     {
-        auto cominfo =
-            store::Database::Open(dir / "cominfo.jdb", store::Database::OpenMode::ExistingOnly);
-        store::Transaction transaction(*cominfo);
+        store::Transaction transaction(*db);
         for (int i = 0; i < 3000; ++i) {
-            cominfo->Exec("INSERT INTO cominfo (name, jj) VALUES (?, ?)",
-                          {std::to_string(i), std::string(500, 'j')});
+            db->Exec("INSERT INTO " + table + " (name, " + column + ") VALUES (?, ?)",
+                     {std::to_string(i), std::string(500, 'j')});
         }
         transaction.Commit();
-        cominfo->Exec("DELETE FROM cominfo WHERE name <> '7'");
     }
+    db->Exec("DELETE FROM " + table + " WHERE name <> '7'");
+}
+
+TEST(StoreCommandsTest, CompactShrinksBothFilesAndKeepsTheRows) {
+    corvane::test::TempDir dir;
+    ASSERT_EQ(RunCommand({"--data", dir.Path().string(), "init"}).exitCode, kExitOk);
+    LeaveFreeSpace(dir / "cominfo.jdb", "cominfo", "jj");
+    LeaveFreeSpace(dir / "main.jdb", "engine", "tabletemplate");
+
     const CliRun run = RunCommand({"--data", dir.Path().string(), "compact"});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
-    unsigned long long before = 0;
-    unsigned long long after = 0;
-    ASSERT_EQ(std::sscanf(run.out.substr(run.out.find(": ") + 2).c_str(), "%llu -> %llu", &before,
-                          &after),
-              2)
-        << run.out;
-    EXPECT_LT(after * 4, before);
+    for (const char* file : {"cominfo.jdb", "main.jdb"}) {
+        const std::string prefix = (dir / file).string() + ": ";
+        const auto at = run.out.find(prefix);
+        ASSERT_NE(at, std::string::npos) << run.out;
+        unsigned long long before = 0;
+        unsigned long long after = 0;
+        ASSERT_EQ(
+            std::sscanf(run.out.c_str() + at + prefix.size(), "%llu -> %llu", &before, &after), 2)
+            << run.out;
+        EXPECT_LT(after * 4, before) << file;
+    }
     auto cominfo =
         store::Database::Open(dir / "cominfo.jdb", store::Database::OpenMode::ExistingOnly);
     EXPECT_EQ(cominfo->Query("SELECT * FROM cominfo").size(), 1u);
+    auto main = store::Database::Open(dir / "main.jdb", store::Database::OpenMode::ExistingOnly);
+    EXPECT_EQ(main->Query("SELECT * FROM engine").size(), 1u);
 }
 
 TEST(StoreCommandsTest, EncryptAndDecryptUseTheFoldersTemplateKey) {
