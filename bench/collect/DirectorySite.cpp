@@ -67,6 +67,14 @@ std::string Footer() {
            "</body>\r\n</html>\r\n";
 }
 
+// Unique for ids 1 to 1,024 (8 cities x 16 words x 8 trades).
+std::string CompanyName(int id) {
+    const int n = id - 1;
+    return std::string(kCities[static_cast<std::size_t>(n % 8)]) +
+           kWords[static_cast<std::size_t>((n / 8) % 16)] +
+           kTrades[static_cast<std::size_t>((n / 128) % 8)] + "有限公司";
+}
+
 struct CompanyFacts {
     std::string name, contact, tel, fax, address, postcode, email, homePage, city, trade;
 };
@@ -78,7 +86,7 @@ CompanyFacts Facts(int id) {
     const auto trade = static_cast<std::size_t>((n / 128) % 8);
     facts.city = kCities[city];
     facts.trade = kTrades[trade];
-    facts.name = DirectoryCompanyName(id);
+    facts.name = CompanyName(id);
     facts.contact = std::string(kSurnames[static_cast<std::size_t>(n % 10)]) +
                     kTitles[static_cast<std::size_t>(n % 4)];
     const std::string area = Digits(571 + static_cast<int>(city) * 3, 4);
@@ -125,8 +133,8 @@ std::string CompanyHtml(int id, int companies) {
     html += "</ul></div>\r\n</div>\r\n<div id=\"side\"><h3>相关企业</h3><ul>\r\n";
     for (int i = 1; i <= 10; ++i) {
         const int other = (id + i * 7 - 1) % companies + 1;
-        html += "<li><a href=\"" + CompanyPath(other) + "\">" + DirectoryCompanyName(other) +
-                "</a></li>\r\n";
+        html +=
+            "<li><a href=\"" + CompanyPath(other) + "\">" + CompanyName(other) + "</a></li>\r\n";
     }
     return html + "</ul></div>\r\n" + Footer();
 }
@@ -150,13 +158,6 @@ std::string ListHtml(int page, const DirectorySiteShape& shape) {
 }
 
 } // namespace
-
-std::string DirectoryCompanyName(int id) {
-    const int n = id - 1;
-    return std::string(kCities[static_cast<std::size_t>(n % 8)]) +
-           kWords[static_cast<std::size_t>((n / 8) % 16)] +
-           kTrades[static_cast<std::size_t>((n / 128) % 8)] + "有限公司";
-}
 
 std::vector<SitePage> DirectorySitePages(const DirectorySiteShape& shape) {
     const int companies = shape.listPages * shape.companiesPerList;

@@ -23,7 +23,4 @@ struct SitePage {
 // Every page of the site, built up front so that serving costs no page generation.
 std::vector<SitePage> DirectorySitePages(const DirectorySiteShape& shape);
 
-// The company name shown on the page of company id (1-based), UTF-8.
-std::string DirectoryCompanyName(int id);
-
 } // namespace corvane::bench
