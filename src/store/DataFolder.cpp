@@ -32,17 +32,21 @@ void RemoveDatabaseFiles(const fs::path& file) noexcept {
     }
 }
 
-// A database of this program has its chief table; any other file is left alone.
+// A database of this program has its chief table. The check reads only, so a
+// file of anything else is left exactly as it was.
 std::unique_ptr<Database> OpenExisting(const fs::path& file, std::string_view chiefTable,
                                        const OpenOptions& options) {
-    auto db = Database::Open(file, Database::OpenMode::ExistingOnly, options.busyTimeout);
-    // Not the probe: a locked file must fail as locked, not as foreign.
-    if (db->Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
-                  {std::string(chiefTable)})
-            .empty()) {
-        throw DbError("no table " + std::string(chiefTable) + " in " + file.string());
+    {
+        const auto probe = Database::Open(file, Database::OpenMode::ReadOnly, options.busyTimeout);
+        // Not the probe of the interface: a locked file must fail as locked.
+        if (probe
+                ->Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
+                        {std::string(chiefTable)})
+                .empty()) {
+            throw DbError("no table " + std::string(chiefTable) + " in " + file.string());
+        }
     }
-    return db;
+    return Database::Open(file, Database::OpenMode::ExistingOnly, options.busyTimeout);
 }
 
 // Creates one database file; a file that appeared meanwhile is not ours to fill.

@@ -72,7 +72,8 @@ private:
 
 class Database {
 public:
-    enum class OpenMode { ExistingOnly, CreateIfMissing };
+    // ReadOnly opens an existing file without ever writing to it.
+    enum class OpenMode { ExistingOnly, CreateIfMissing, ReadOnly };
 
     virtual ~Database() = default;
 

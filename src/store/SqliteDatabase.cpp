@@ -72,8 +72,11 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, Open
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, OpenMode mode,
                                std::chrono::milliseconds busyTimeout)
     : file_(file) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-                      (mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0);
+    const int access = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
+                       : mode == OpenMode::CreateIfMissing
+                           ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                           : SQLITE_OPEN_READWRITE;
+    const int flags = access | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     try {
         if (code != SQLITE_OK) {
@@ -84,7 +87,8 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, OpenMode mode,
         // Reading the schema proves the file is a database before anything is
         // written; an existing file without tables is left exactly as it is.
         const auto tables = QueryOne("SELECT count(*) AS n FROM sqlite_master");
-        if (mode == OpenMode::CreateIfMissing || tables->Int("n") > 0) {
+        if (mode == OpenMode::CreateIfMissing ||
+            (mode == OpenMode::ExistingOnly && tables->Int("n") > 0)) {
             Exec("PRAGMA journal_mode=WAL");
             Exec("PRAGMA synchronous=NORMAL");
         }

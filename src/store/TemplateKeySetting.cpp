@@ -10,7 +10,7 @@ namespace corvane::store {
 std::string TemplateKeyOfDataFolder(const std::filesystem::path& folder) {
     if (InspectDataFolder(folder) == DataFolderState::Present) {
         try {
-            auto cominfo = Database::Open(folder / kCominfoFile, Database::OpenMode::ExistingOnly);
+            auto cominfo = Database::Open(folder / kCominfoFile, Database::OpenMode::ReadOnly);
             if (cominfo->TableExists("XTCS")) {
                 return ReadSettingOrDefault(*cominfo, kTemplateKeySetting);
             }

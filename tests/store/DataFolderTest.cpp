@@ -114,17 +114,32 @@ TEST(DataFolderTest, OneDatabaseMissingIsUnusableAndTheOtherIsNotTouched) {
     EXPECT_EQ(test::ReadFileBytes(dir / kMainFile), mainBytes);
 }
 
+// The bytes of an SQLite file of some other program (rollback journal).
+std::string ForeignSqliteFile(const fs::path& scratch) {
+    {
+        auto db = Database::Open(scratch, Database::OpenMode::CreateIfMissing);
+        db->Exec("CREATE TABLE notes (text TEXT)");
+        db->Exec("INSERT INTO notes VALUES ('keep me')");
+        db->Exec("PRAGMA journal_mode=DELETE");
+    }
+    return test::ReadFileBytes(scratch);
+}
+
 TEST(DataFolderTest, AFileThatIsNotOurDatabaseIsUnusableAndLeftByteForByte) {
+    test::TempDir scratch;
     const std::string garbage = "This is a spreadsheet, not a database.\n" + std::string(5000, 'x');
-    for (const std::string& mainContent : {garbage, std::string()}) {
-        test::TempDir dir;
-        test::WriteFileBytes(dir / kMainFile, mainContent);
-        test::WriteFileBytes(dir / kCominfoFile, garbage);
-        const OpenResult result = OpenDataFolder(dir.Path());
-        EXPECT_EQ(result.status, OpenStatus::Unusable);
-        EXPECT_EQ(test::ReadFileBytes(dir / kMainFile), mainContent);
-        EXPECT_EQ(test::ReadFileBytes(dir / kCominfoFile), garbage);
-        EXPECT_FALSE(fs::exists(dir / "main.jdb-wal"));
+    const std::string foreign = ForeignSqliteFile(scratch / "foreign.db");
+    for (const std::string& mainContent : {garbage, std::string(), foreign}) {
+        for (const std::string& cominfoContent : {garbage, foreign}) {
+            test::TempDir dir;
+            test::WriteFileBytes(dir / kMainFile, mainContent);
+            test::WriteFileBytes(dir / kCominfoFile, cominfoContent);
+            const OpenResult result = OpenDataFolder(dir.Path());
+            EXPECT_EQ(result.status, OpenStatus::Unusable);
+            EXPECT_EQ(test::ReadFileBytes(dir / kMainFile), mainContent);
+            EXPECT_EQ(test::ReadFileBytes(dir / kCominfoFile), cominfoContent);
+            EXPECT_FALSE(fs::exists(dir / "main.jdb-wal"));
+        }
     }
 }
 
