@@ -5,26 +5,30 @@
 #include "templates/TextClean.h"
 
 #include <cstdio>
-#include <regex>
 
 namespace corvane::test {
 namespace {
 
 HttpResponse Page(const HttpRequest& request) {
-    static const std::regex kList(R"(/big/e(\d+)/([a-z]+)(\d+)\.htm)");
-    static const std::regex kCompany(R"(/big/e(\d+)/co_([a-z]+)_(\d+)_(\d+)\.htm)");
-    std::smatch m;
-    if (std::regex_match(request.target, m, kCompany)) {
-        return HttpResponse::Text(
-            "<html><body><h1>" +
-            GeneratedName(std::stoi(m[1]), m[2], std::stoi(m[3]), std::stoi(m[4])) +
-            "</h1><p>tel:0571-" + m[3].str() + m[4].str() + "</p></body></html>");
+    const char* target = request.target.c_str();
+    int engine = 0;
+    int page = 0;
+    int link = 0;
+    char prefix[16] = {};
+    int used = 0;
+    if (std::sscanf(target, "/big/e%d/co_%15[a-z]_%d_%d.htm%n", &engine, prefix, &page, &link,
+                    &used) == 4 &&
+        target[used] == '\0') {
+        return HttpResponse::Text("<html><body><h1>" + GeneratedName(engine, prefix, page, link) +
+                                  "</h1><p>tel:0571-" + std::to_string(page) +
+                                  std::to_string(link) + "</p></body></html>");
     }
-    if (std::regex_match(request.target, m, kList)) {
+    if (std::sscanf(target, "/big/e%d/%15[a-z]%d.htm%n", &engine, prefix, &page, &used) == 3 &&
+        target[used] == '\0') {
         std::string body = "<html><body><ul>";
         for (int i = 1; i <= kLinksPerPage; ++i) {
-            body += "<li><a class=\"co\" href=\"co_" + m[2].str() + "_" + m[3].str() + "_" +
-                    std::to_string(i) + ".htm\">x</a></li>";
+            body += "<li><a class=\"co\" href=\"co_" + std::string(prefix) + "_" +
+                    std::to_string(page) + "_" + std::to_string(i) + ".htm\">x</a></li>";
         }
         return HttpResponse::Text(body + "</ul></body></html>");
     }
