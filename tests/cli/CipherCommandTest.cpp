@@ -3,15 +3,28 @@
 #include "engines/TemplateKey.h"
 #include "templates/GbkCodec.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 namespace corvane::cli {
 namespace {
 
 using test::CliRun;
-using test::RunCommandLine;
 
-TEST(CipherCommandTest, EncryptsGbkBytesAndDecryptsBackToUtf8) {
+// Runs in an empty data folder, so the user's own stored key never leaks in.
+class CipherCommandTest : public ::testing::Test {
+protected:
+    CliRun RunCommandLine(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--data", dataDir_.Path().string()});
+        return test::RunCommandLine(std::move(args));
+    }
+
+private:
+    corvane::test::TempDir dataDir_;
+};
+
+TEST_F(CipherCommandTest, EncryptsGbkBytesAndDecryptsBackToUtf8) {
     const CliRun encrypted = RunCommandLine({"encrypt", "<td>公司名称</td>(.*)</td>"});
     ASSERT_EQ(encrypted.exitCode, kExitOk) << encrypted.err;
     const std::string hex = encrypted.out.substr(0, encrypted.out.size() - 1);
@@ -21,7 +34,7 @@ TEST(CipherCommandTest, EncryptsGbkBytesAndDecryptsBackToUtf8) {
     EXPECT_EQ(decrypted.out, "<td>公司名称</td>(.*)</td>\n");
 }
 
-TEST(CipherCommandTest, KeyOptionSelectsTheKey) {
+TEST_F(CipherCommandTest, KeyOptionSelectsTheKey) {
     // A published vector: key "12345678", plain "abcdefgh".
     const CliRun run = RunCommandLine({"encrypt", "abcdefgh", "--key", "12345678"});
     EXPECT_EQ(run.out, "94D4436BC3B5B693\n");
@@ -30,7 +43,7 @@ TEST(CipherCommandTest, KeyOptionSelectsTheKey) {
     EXPECT_NE(RunCommandLine({"decrypt", "94D4436BC3B5B693"}).out, "abcdefgh\n");
 }
 
-TEST(CipherCommandTest, ReportsErrorsAndUsage) {
+TEST_F(CipherCommandTest, ReportsErrorsAndUsage) {
     const CliRun nulEnding = RunCommandLine({"encrypt", std::string("ab\0", 3)});
     EXPECT_EQ(nulEnding.exitCode, kExitFailure);
     EXPECT_EQ(nulEnding.err, "corvane-cli encrypt: Error: the last char is NULL char.\n");
