@@ -150,5 +150,23 @@ TEST_F(LargeRunTest, ASecondStopIsHarmless) {
     EXPECT_EQ(engine->Int("zt"), 2);
 }
 
+TEST_F(LargeRunTest, AReloadedEngineListIsLeftAloneAndTheRunStillEnds) {
+    InsertGeneratedEngine(Main(), ServerBase(), 101, "list", 6);
+    int searchedAtReload = -1;
+    const Outcome outcome = Run({101}, QuickSettings(), {}, [&](collect::SearchRun& run) {
+        if (searchedAtReload < 0 && run.SearchedCount() >= 5) {
+            searchedAtReload = run.SearchedCount();
+            run.ListReloaded();
+        }
+        return false;
+    });
+    ASSERT_TRUE(outcome.endedByItself);
+    ASSERT_GE(searchedAtReload, 5);
+    // No company is handed over, and no row touched, once the rows belong to another list.
+    EXPECT_EQ(StoredNames().size(), static_cast<std::size_t>(searchedAtReload));
+    EXPECT_NE(outcome.engines[0].engine.state, 3);
+    EXPECT_EQ(Main().QueryOne("SELECT zt FROM engine WHERE id = 101")->Int("zt"), 0);
+}
+
 } // namespace
 } // namespace corvane::test
