@@ -160,7 +160,7 @@ FetchOptions FetchOptionsFrom(const store::Settings& settings,
     options.proxyEnabled = settings.pory;
     options.proxyAddress = settings.poryAddress;
     options.proxyPort = settings.poryPort;
-    options.cookieFile = dataFolder / "cookies.txt";
+    options.cookieFile = CookieFileIn(dataFolder);
     return options;
 }
 
@@ -206,9 +206,14 @@ int Search(CliContext& context, const CliArgs& args) {
     runSettings.maxThread = threads.value_or(runSettings.maxThread);
     runSettings.maxSearch = sites.value_or(runSettings.maxSearch);
 
-    const FetchSession session(FetchOptionsFrom(settings, store->Folder()));
+    FetchSession session(FetchOptionsFrom(settings, store->Folder()));
     SearchProgress progress(context.err, items, args.Has("--debug"));
-    collect::HeadlessHost host(progress.Events());
+    collect::HeadlessHost::Events events = progress.Events();
+    // Once the rows are saved, a stop need not wait for slow sites to answer.
+    events.runEnded = [&session](bool) {
+        session.Cancel();
+    };
+    collect::HeadlessHost host(std::move(events));
     collect::RunRequest request;
     request.keyRegion.keywordRun = choice->keywordRun;
     request.keyRegion.keyword = choice->keyword;

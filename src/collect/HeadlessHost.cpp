@@ -20,6 +20,13 @@ void HeadlessHost::ResultAdded(const ResultRow& row, std::size_t rowCount) {
     }
 }
 
+void HeadlessHost::RunEnded(bool finishedByItself) {
+    endedByItself_ = finishedByItself;
+    if (events_.runEnded) {
+        events_.runEnded(finishedByItself);
+    }
+}
+
 void HeadlessHost::DebugLine(const std::string& line) {
     if (events_.debugLine) {
         std::lock_guard lock(debugMutex_);

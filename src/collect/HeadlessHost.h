@@ -19,6 +19,8 @@ public:
         std::function<void(std::size_t row)> engineChanged;
         std::function<void(const ResultRow& row, std::size_t rowCount)> resultAdded;
         std::function<void(const std::string& line)> debugLine; // serialised by the host
+        // The run has ended and its rows are saved; downloads still under way are moot.
+        std::function<void(bool finishedByItself)> runEnded;
     };
 
     HeadlessHost() = default;
@@ -28,7 +30,7 @@ public:
     void SetStatus(const std::string& text, int panel) override;
     void EngineRowChanged(std::size_t row) override;
     void ResultAdded(const ResultRow& row, std::size_t rowCount) override;
-    void RunEnded(bool finishedByItself) override { endedByItself_ = finishedByItself; }
+    void RunEnded(bool finishedByItself) override;
     void DebugLine(const std::string& line) override;
 
     // Runs the main thread of a started run until it has ended and its

@@ -36,6 +36,10 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* ta
     return size * count;
 }
 
+int AbortWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+}
+
 HeaderList MakeHeaderList(const std::vector<std::string>& lines) {
     HeaderList list;
     for (const auto& line : lines) {
@@ -82,6 +86,10 @@ void SetOptions(CURL* handle, const FetchSession& session, const CurlRequest& re
     if (options.proxyEnabled && !options.proxyAddress.empty()) {
         curl_easy_setopt(handle, CURLOPT_PROXY, ProxyText(options).c_str());
     }
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &AbortWhenCancelled);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA,
+                     const_cast<std::atomic<bool>*>(&session.Cancelled()));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, body);
 }
@@ -90,6 +98,9 @@ void SetOptions(CURL* handle, const FetchSession& session, const CurlRequest& re
 
 std::string CurlGet(const FetchSession& session, const CurlRequest& request) {
     thread_local ThreadHandle threadHandle;
+    if (session.Cancelled()) {
+        return {};
+    }
     CURL* handle = threadHandle.Get();
     if (handle == nullptr) {
         throw std::runtime_error("cannot create an HTTP client handle");
@@ -106,6 +117,10 @@ std::string CurlGet(const FetchSession& session, const CurlRequest& request) {
     curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        DebugLog("fetch: " + request.url + ": cancelled");
+        return {};
+    }
     if (result != CURLE_OK) {
         DebugLog("fetch: " + request.url + ": " + curl_easy_strerror(result) +
                  (body.empty() ? "" : " (partial page kept)"));

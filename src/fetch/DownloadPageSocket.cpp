@@ -131,7 +131,7 @@ std::string DownloadPageSocket(const FetchSession& session, std::string_view add
         return {};
     }
     const auto deadline = DeadlineOf(session.Options());
-    TcpConnection connection;
+    TcpConnection connection(&session.Cancelled());
     if (!connection.Connect(parts.host, *port, deadline)) {
         DebugLog("fetch: " + std::string(address) + ": cannot connect");
         return {};
@@ -140,7 +140,12 @@ std::string DownloadPageSocket(const FetchSession& session, std::string_view add
         DebugLog("fetch: " + std::string(address) + ": cannot send the request");
         return {};
     }
-    return ReadResponseBody(connection, deadline, address);
+    std::string body = ReadResponseBody(connection, deadline, address);
+    if (session.Cancelled()) {
+        DebugLog("fetch: " + std::string(address) + ": cancelled");
+        return {};
+    }
+    return body;
 }
 
 } // namespace corvane

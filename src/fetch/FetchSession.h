@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 namespace corvane {
@@ -27,6 +28,11 @@ public:
     // Writes the cookie store to options.cookieFile; false (and a debug line) on failure.
     bool SaveCookies() const;
 
+    // Ends every download under way (and any later one) at once with an empty
+    // page, so a stopped run need not wait for slow sites.
+    void Cancel() noexcept { cancelled_ = true; }
+    const std::atomic<bool>& Cancelled() const noexcept { return cancelled_; }
+
 private:
     void LoadCookies() const;
     static void Lock(CURL* handle, curl_lock_data data, curl_lock_access access, void* self);
@@ -36,6 +42,7 @@ private:
     CURLSH* share_ = nullptr;
     // One lock per kind of shared data, used by curl's lock callbacks.
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+    std::atomic<bool> cancelled_{false};
 };
 
 } // namespace corvane

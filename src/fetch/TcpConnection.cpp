@@ -18,10 +18,18 @@ struct AddrInfoDeleter {
     void operator()(addrinfo* info) const { freeaddrinfo(info); }
 };
 
-int MillisecondsUntil(TcpConnection::Clock::time_point until) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - TcpConnection::Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+// Waits are cut into short slices so a cancel is noticed quickly.
+constexpr std::chrono::milliseconds kWaitSlice{100};
+
+int NextSliceMilliseconds(TcpConnection::Clock::time_point until) {
+    const auto left = until - TcpConnection::Clock::now();
+    if (left <= TcpConnection::Clock::duration::zero()) {
+        return 0;
+    }
+    if (left >= kWaitSlice) {
+        return static_cast<int>(kWaitSlice.count());
+    }
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 } // namespace
@@ -39,12 +47,18 @@ void TcpConnection::Close() {
 
 bool TcpConnection::WaitFor(short events, Clock::time_point until) const {
     for (;;) {
-        pollfd waiting{fd_, events, 0};
-        const int ready = ::poll(&waiting, 1, MillisecondsUntil(until));
-        if (ready < 0 && errno == EINTR) {
-            continue;
+        if (cancelled_ != nullptr && cancelled_->load()) {
+            return false;
         }
-        return ready > 0;
+        const int slice = NextSliceMilliseconds(until);
+        pollfd waiting{fd_, events, 0};
+        const int ready = ::poll(&waiting, 1, slice);
+        if (ready > 0) {
+            return true;
+        }
+        if ((ready == 0 && slice == 0) || (ready < 0 && errno != EINTR)) {
+            return false;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@ public:
     using Clock = std::chrono::steady_clock;
     enum class Received { Data, Closed, TimedOut };
 
-    TcpConnection() = default;
+    // Every wait also ends, as a time-out, once *cancelled becomes true.
+    explicit TcpConnection(const std::atomic<bool>* cancelled = nullptr) : cancelled_(cancelled) {}
     ~TcpConnection();
     TcpConnection(const TcpConnection&) = delete;
     TcpConnection& operator=(const TcpConnection&) = delete;
@@ -30,6 +32,7 @@ private:
     bool WaitFor(short events, Clock::time_point until) const;
     void Close();
 
+    const std::atomic<bool>* cancelled_;
     int fd_ = -1;
 };
 
