@@ -35,4 +35,19 @@ DebugSink SetDebugSink(DebugSink sink) {
     return previous;
 }
 
+ScopedDebugSink::ScopedDebugSink(DebugSink extra) {
+    std::lock_guard lock(SinkMutex());
+    previous_ = Sink();
+    Sink() = [extra = std::move(extra), previous = previous_](std::string_view line) {
+        extra(line);
+        if (previous) {
+            previous(line);
+        }
+    };
+}
+
+ScopedDebugSink::~ScopedDebugSink() {
+    SetDebugSink(std::move(previous_));
+}
+
 } // namespace corvane

@@ -1,5 +1,8 @@
 #include "cli/CliCommand.h"
 
+#include "cli/DebugLogFile.h"
+#include "store/DataFolder.h"
+
 #include <algorithm>
 
 namespace corvane::cli {
@@ -73,6 +76,7 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         out << command->usage;
         return kExitOk;
     }
+    const DebugLogFile debugLog(store::ResolveDataFolder(context.dataDir));
     return command->run(context, args);
 }
 

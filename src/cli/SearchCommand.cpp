@@ -1,3 +1,4 @@
+#include "base/DebugLog.h"
 #include "cli/CatalogueArgs.h"
 #include "cli/Commands.h"
 #include "cli/SearchProgress.h"
@@ -209,6 +210,11 @@ int Search(CliContext& context, const CliArgs& args) {
     FetchSession session(FetchOptionsFrom(settings, store->Folder()));
     SearchProgress progress(context.err, items, args.Has("--debug"));
     collect::HeadlessHost::Events events = progress.Events();
+    // With --debug, what the core logs (failed downloads, bad templates) shows too.
+    std::optional<ScopedDebugSink> echo;
+    if (events.debugLine) {
+        echo.emplace([show = events.debugLine](std::string_view line) { show(std::string(line)); });
+    }
     // Once the rows are saved, a stop need not wait for slow sites to answer.
     events.runEnded = [&session](bool) {
         session.Cancel();

@@ -1,0 +1,54 @@
+#include "cli/DebugLogFile.h"
+
+#include "templates/GbkCodec.h"
+
+#include <ctime>
+#include <system_error>
+
+namespace corvane::cli {
+namespace {
+
+// A long-running user's log is kept to about this size: the older half moves
+// to debug.log.1 when a command starts.
+constexpr std::uintmax_t kRotateBytes = 8 * 1024 * 1024;
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+void RotateWhenLarge(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) > kRotateBytes && !error) {
+        std::filesystem::path old = file;
+        old += ".1";
+        std::filesystem::rename(file, old, error);
+    }
+}
+
+} // namespace
+
+DebugLogFile::DebugLogFile(const std::filesystem::path& dataFolder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dataFolder, error)) {
+        return;
+    }
+    const std::filesystem::path file = dataFolder / "debug.log";
+    RotateWhenLarge(file);
+    file_.open(file, std::ios::app | std::ios::binary);
+    if (file_) {
+        sink_.emplace([this](std::string_view line) { Write(line); });
+    }
+}
+
+void DebugLogFile::Write(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    file_ << TimeStamp() << ' ' << GbkToUtf8(line) << '\n';
+    file_.flush();
+}
+
+} // namespace corvane::cli
