@@ -6,11 +6,11 @@
 namespace corvane::cli {
 
 CliOptionSpec TargetOptions(bool keywordAllowed) {
-    CliOptionSpec spec{{"--region", "--industry"}, {}, {}};
+    CliOptionSpec grammar{{"--region", "--industry"}, {}, {}};
     if (keywordAllowed) {
-        spec.flags.insert("--keyword");
+        grammar.flags.insert("--keyword");
     }
-    return spec;
+    return grammar;
 }
 
 std::optional<engines::TEngineSort> ChosenNode(const CliArgs& args, bool keywordAllowed,

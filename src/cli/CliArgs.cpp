@@ -12,7 +12,7 @@ bool IsOptionWord(std::string_view word) {
 } // namespace
 
 std::optional<CliArgs> CliArgs::Parse(const std::vector<std::string>& words,
-                                      const CliOptionSpec& spec, std::string& error) {
+                                      const CliOptionSpec& grammar, std::string& error) {
     CliArgs args;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -25,10 +25,10 @@ std::optional<CliArgs> CliArgs::Parse(const std::vector<std::string>& words,
             continue;
         }
         auto& values = args.options_[word];
-        if (spec.flags.contains(word)) {
+        if (grammar.flags.contains(word)) {
             continue;
         }
-        if (spec.valueOptions.contains(word)) {
+        if (grammar.valueOptions.contains(word)) {
             if (i + 1 >= words.size()) {
                 error = word + " needs a value";
                 return std::nullopt;
@@ -36,7 +36,7 @@ std::optional<CliArgs> CliArgs::Parse(const std::vector<std::string>& words,
             values.push_back(words[++i]);
             continue;
         }
-        if (spec.multiValueOptions.contains(word)) {
+        if (grammar.multiValueOptions.contains(word)) {
             const std::size_t before = values.size();
             while (i + 1 < words.size() && !IsOptionWord(words[i + 1])) {
                 values.push_back(words[++i]);

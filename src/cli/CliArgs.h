@@ -22,7 +22,7 @@ public:
     // Parses the words after the command name; nullopt with `error` set when a
     // word is an unknown option or an option lacks its value.
     static std::optional<CliArgs> Parse(const std::vector<std::string>& words,
-                                        const CliOptionSpec& spec, std::string& error);
+                                        const CliOptionSpec& grammar, std::string& error);
 
     const std::vector<std::string>& Positional() const { return positional_; }
     bool Has(std::string_view option) const;

@@ -25,9 +25,9 @@ int NoSuchEngine(CliContext& context, std::int64_t id) {
 int RunEngineList(CliContext& context, const CliCommand& command,
                   const std::vector<std::string>& args) {
     std::string problem;
-    CliOptionSpec spec = TargetOptions(false);
-    spec.flags.insert("--keyword-engines");
-    const auto parsed = CliArgs::Parse(args, spec, problem);
+    CliOptionSpec grammar = TargetOptions(false);
+    grammar.flags.insert("--keyword-engines");
+    const auto parsed = CliArgs::Parse(args, grammar, problem);
     if (!parsed) {
         return UsageError(context, command, problem);
     }

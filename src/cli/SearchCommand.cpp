@@ -30,11 +30,11 @@ struct SearchChoice {
 };
 
 CliOptionSpec SearchOptions() {
-    CliOptionSpec spec = TargetOptions(false);
-    spec.multiValueOptions.insert("--engine");
-    spec.valueOptions.insert({"--keyword", "--threads", "--sites"});
-    spec.flags.insert({"--keyword-engines", "--debug"});
-    return spec;
+    CliOptionSpec grammar = TargetOptions(false);
+    grammar.multiValueOptions.insert("--engine");
+    grammar.valueOptions.insert({"--keyword", "--threads", "--sites"});
+    grammar.flags.insert({"--keyword-engines", "--debug"});
+    return grammar;
 }
 
 // The engines to search, as a choice; nullopt with `problem` for a usage error.

@@ -75,22 +75,22 @@ std::vector<EngineSpec> Specs(const std::string& base) {
     };
 }
 
-void Insert(store::Database& main, const EngineSpec& spec) {
+void Insert(store::Database& main, const EngineSpec& site) {
     std::string columns = "id, name, tableurl, tabletemplate, bz, dq, sort, pagecount, bm, "
                           "refererbz, pagecs, comname";
-    store::SqlParams values = {std::int64_t{spec.id},
-                               Utf8ToGbk(spec.name),
-                               spec.tableUrl,
-                               spec.listTemplate,
-                               std::int64_t{spec.keyword ? 1 : 0},
-                               std::int64_t{spec.keyword ? 0 : kSiteRegion},
-                               std::int64_t{spec.id},
-                               std::int64_t{spec.pageCount},
-                               std::int64_t{spec.encoding},
-                               std::int64_t{spec.referer ? 1 : 0},
-                               Utf8ToGbk(spec.pageCountTemplate),
-                               EncryptTemplate(Utf8ToGbk(spec.nameTemplate), kDefaultTemplateKey)};
-    if (spec.blockFields) {
+    store::SqlParams values = {std::int64_t{site.id},
+                               Utf8ToGbk(site.name),
+                               site.tableUrl,
+                               site.listTemplate,
+                               std::int64_t{site.keyword ? 1 : 0},
+                               std::int64_t{site.keyword ? 0 : kSiteRegion},
+                               std::int64_t{site.id},
+                               std::int64_t{site.pageCount},
+                               std::int64_t{site.encoding},
+                               std::int64_t{site.referer ? 1 : 0},
+                               Utf8ToGbk(site.pageCountTemplate),
+                               EncryptTemplate(Utf8ToGbk(site.nameTemplate), kDefaultTemplateKey)};
+    if (site.blockFields) {
         for (auto [column, index] : {std::pair{"comlxr", "1"},
                                      {"comtel", "2"},
                                      {"comaddress", "3"},
@@ -118,8 +118,8 @@ std::string Field(const store::Row& row, const char* column) {
 } // namespace
 
 void InsertSiteEngines(store::Database& main, const std::string& siteBase) {
-    for (const EngineSpec& spec : Specs(siteBase)) {
-        Insert(main, spec);
+    for (const EngineSpec& site : Specs(siteBase)) {
+        Insert(main, site);
     }
 }
 
