@@ -36,7 +36,9 @@ collect::HeadlessHost::Events SearchProgress::Events() {
     if (debug_) {
         events.debugLine = [this](const std::string& line) {
             std::lock_guard lock(outputMutex_);
-            err_ << "\n" << GbkToUtf8(line) << "\n";
+            // A debug line ends the progress line first; the next refresh draws it again below.
+            err_ << (lineOpen_ ? "\n" : "") << GbkToUtf8(line) << "\n";
+            lineOpen_ = false;
         };
     }
     return events;
@@ -56,11 +58,14 @@ void SearchProgress::Refresh(bool force) {
     err_ << "\rengines " << done << "/" << engines_.size() << ", list pages "
          << run_->ListPagesDone() << ", companies " << run_->SearchedCount() << ", "
          << ElapsedText(start_) << "   " << std::flush;
+    lineOpen_ = true;
 }
 
 void SearchProgress::Finish() {
     Refresh(true);
+    std::lock_guard lock(outputMutex_);
     err_ << "\n";
+    lineOpen_ = false;
 }
 
 StopSignals::StopSignals() {

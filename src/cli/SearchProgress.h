@@ -32,6 +32,7 @@ private:
     bool debug_;
     std::mutex outputMutex_; // debug lines come from worker threads
     bool drawn_ = false;
+    bool lineOpen_ = false; // the progress line is on screen without its line end
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastDraw_;
 };
