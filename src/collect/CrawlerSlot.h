@@ -16,7 +16,11 @@ namespace corvane::collect {
 struct SearchRun::CrawlerSlot {
     std::atomic<bool> free{true};
     std::atomic<bool> ready{true}; // may fetch its next list page
-    std::atomic<int> pending{0};   // company-page entries queued and not yet finished
+    // Fetching its current list page or queueing its links; analysers may set
+    // ready meanwhile (between list-template parts), so only this says the
+    // page's links are all queued.
+    std::atomic<bool> listing{false};
+    std::atomic<int> pending{0}; // company-page entries queued and not yet finished
     std::atomic<bool> stop{false};
     std::atomic<int> currentPage{0}; // last list page fetched under the current URL template
     std::thread thread;

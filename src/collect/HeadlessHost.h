@@ -32,6 +32,7 @@ public:
     void ResultAdded(const ResultRow& row, std::size_t rowCount) override;
     void RunEnded(bool finishedByItself) override;
     void DebugLine(const std::string& line) override;
+    void WorkersEnded() override { loop_.Wake(); }
 
     // Runs the main thread of a started run until it has ended and its
     // threads are gone. stopRequested is polled at least every 100 ms; when

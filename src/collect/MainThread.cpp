@@ -246,7 +246,7 @@ void SearchRun::CommitFinishedPages() {
         return;
     }
     for (const auto& slot : slots_) {
-        if (!slot->free && slot->ready && slot->pending <= 0) {
+        if (!slot->free && slot->ready && !slot->listing && slot->pending <= 0) {
             engines_[slot->engineRow].engine.pagesDone = slot->currentPage;
         }
     }
@@ -326,8 +326,11 @@ void SearchRun::StartThread(std::thread& thread, std::function<void()> body) {
         } catch (const std::exception& error) {
             DebugLog(std::string("search thread ended by an error: ") + error.what());
         }
-        --liveThreads_;
+        const bool last = --liveThreads_ == 0;
         WakeAll();
+        if (last) {
+            host_.WorkersEnded();
+        }
     });
 }
 

@@ -23,7 +23,8 @@ void MainThreadLoop::PumpUntil(const std::function<bool()>& done,
                                std::chrono::milliseconds period) {
     while (!done()) {
         std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, period, [this] { return !tasks_.empty(); });
+        wake_.wait_for(lock, period, [this] { return !tasks_.empty() || woken_; });
+        woken_ = false;
         if (tasks_.empty()) {
             continue;
         }
@@ -40,6 +41,14 @@ void MainThreadLoop::PumpUntil(const std::function<bool()>& done,
         task->done = true;
         finished_.notify_all();
     }
+}
+
+void MainThreadLoop::Wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
 }
 
 void MainThreadLoop::Close() {

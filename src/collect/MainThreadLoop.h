@@ -21,6 +21,9 @@ public:
     void PumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds period = std::chrono::milliseconds(100));
 
+    // From any thread: makes the pumping thread check done() now, without a step.
+    void Wake();
+
     // Refuses further steps and releases every waiting worker unrun.
     void Close();
 
@@ -36,6 +39,7 @@ private:
     std::condition_variable finished_; // workers: a task was run or dropped
     std::deque<Task*> tasks_;
     bool closed_ = false;
+    bool woken_ = false;
 };
 
 } // namespace corvane::collect

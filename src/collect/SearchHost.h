@@ -38,6 +38,10 @@ public:
 
     // Debug-mode detail lines ("列表页面：..."); called from worker threads.
     virtual void DebugLine(const std::string& line) = 0;
+
+    // Called by the last worker thread of a run as it ends, so a host that
+    // waits for the end can look at once rather than at its next poll.
+    virtual void WorkersEnded() {}
 };
 
 } // namespace corvane::collect

@@ -44,6 +44,7 @@ void SearchRun::MainSearch(std::size_t slotIndex) {
     try {
         SearchUrl(slotIndex);
     } catch (const std::exception& error) {
+        slots_[slotIndex]->listing = false;
         slots_[slotIndex]->ready = true;
         DebugLog(std::string("list page skipped: ") + error.what());
     }
@@ -65,6 +66,7 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
                 engines_[slot.engineRow].engine.pagesDone = slot.currentPage;
             }
             slot.ready = false;
+            slot.listing = true;
             ++slot.currentPage;
         });
         if (!advanced || Stopping()) {
@@ -83,6 +85,7 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
             TableFX(address, slotIndex);
         }
         ++listPages_;
+        slot.listing = false;
         slot.ready = true;
         WakeAll();
         OnMain([this, &slot] { ShowSlotProgress(slot); });

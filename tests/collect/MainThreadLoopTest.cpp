@@ -32,6 +32,20 @@ TEST(MainThreadLoopTest, StepsRunOnThePumpingThreadAndWorkersWaitForThem) {
     EXPECT_EQ(ran, 100);
 }
 
+TEST(MainThreadLoopTest, WakeEndsTheWaitWithoutAStep) {
+    MainThreadLoop loop;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        finished = true;
+        loop.Wake();
+    });
+    // With an hour-long poll period only the wake can end this in time.
+    loop.PumpUntil([&] { return finished.load(); }, std::chrono::hours(1));
+    worker.join();
+    EXPECT_TRUE(finished);
+}
+
 TEST(MainThreadLoopTest, CloseReleasesWaitingWorkersWithoutRunningTheirSteps) {
     MainThreadLoop loop;
     std::atomic<bool> waiting{false};

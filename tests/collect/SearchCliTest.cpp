@@ -123,9 +123,12 @@ TEST_F(SearchCliTest, SigintStopsTheRunAndTheNextSearchResumesWithoutLosingARow)
         InsertGeneratedEngine(store->Main(), server.Url("/"), 102, "a^b", 8);
     }
     server.SetResponseDelay(5ms);
-    CliProcess cli(output.Path(), Args({"--engine", "102", "101", "--threads", "4"}));
+    // Both engines at once, stopped early: each is surely mid-way (about 400
+    // pages in all), even on a loaded machine where the stop lands late.
+    CliProcess cli(output.Path(),
+                   Args({"--engine", "102", "101", "--threads", "4", "--sites", "2"}));
     ASSERT_TRUE(cli.Started());
-    ASSERT_TRUE(server.WaitForRequests(150, 30s));
+    ASSERT_TRUE(server.WaitForRequests(60, 30s));
     cli.Signal(SIGINT);
     ASSERT_EQ(cli.Wait(), 0) << Stderr();
     EXPECT_THAT(Stdout(), ::testing::HasSubstr("stopped"));
@@ -135,8 +138,9 @@ TEST_F(SearchCliTest, SigintStopsTheRunAndTheNextSearchResumesWithoutLosingARow)
         const auto store = Open();
         storedAfterStop = store->Cominfo().Query("SELECT id FROM cominfo").size();
         const auto states = store->Main().Query("SELECT zt FROM engine WHERE id > 100");
-        EXPECT_TRUE(std::any_of(states.begin(), states.end(),
-                                [](const store::Row& row) { return row.Int("zt") == 2; }));
+        for (const auto& row : states) {
+            EXPECT_EQ(row.Int("zt"), 2);
+        }
     }
     EXPECT_GT(storedAfterStop, 0u);
 
