@@ -7,6 +7,7 @@
 #include "templates/GbkCodec.h"
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace corvane::cli {
@@ -119,10 +120,14 @@ std::optional<EngineAndTarget> ParseEngineAndTarget(CliContext& context, const C
     return EngineAndTarget{*id, *node};
 }
 
-int RunEngineCopy(CliContext& context, const CliCommand& command,
-                  const std::vector<std::string>& args) {
+// Parses the engine and target, opens the store and checks the target
+// category; then runs the action on main.jdb.
+int WithEngineAndTarget(
+    CliContext& context, const CliCommand& command, const std::vector<std::string>& args,
+    bool keywordAllowed,
+    const std::function<int(store::Database& main, const EngineAndTarget& chosen)>& action) {
     int exitCode = kExitOk;
-    const auto chosen = ParseEngineAndTarget(context, command, args, true, exitCode);
+    const auto chosen = ParseEngineAndTarget(context, command, args, keywordAllowed, exitCode);
     if (!chosen) {
         return exitCode;
     }
@@ -133,45 +138,44 @@ int RunEngineCopy(CliContext& context, const CliCommand& command,
     if (!CheckNodeExists(context, "engine", store->Main(), chosen->node)) {
         return kExitFailure;
     }
-    const bool keyword = chosen->node.Kind == engines::SortKind::Keyword;
-    const auto id = engines::PasteEngine(store->Main(), chosen->id,
-                                         *engines::TargetForNode(chosen->node, keyword));
-    if (!id) {
-        return NoSuchEngine(context, chosen->id);
-    }
-    context.out << *id << '\n';
-    return kExitOk;
+    return action(store->Main(), *chosen);
+}
+
+int RunEngineCopy(CliContext& context, const CliCommand& command,
+                  const std::vector<std::string>& args) {
+    return WithEngineAndTarget(
+        context, command, args, true, [&](store::Database& main, const EngineAndTarget& chosen) {
+            const bool keyword = chosen.node.Kind == engines::SortKind::Keyword;
+            const auto id = engines::PasteEngine(main, chosen.id,
+                                                 *engines::TargetForNode(chosen.node, keyword));
+            if (!id) {
+                return NoSuchEngine(context, chosen.id);
+            }
+            context.out << *id << '\n';
+            return kExitOk;
+        });
 }
 
 int RunEngineMove(CliContext& context, const CliCommand& command,
                   const std::vector<std::string>& args) {
-    int exitCode = kExitOk;
-    const auto chosen = ParseEngineAndTarget(context, command, args, false, exitCode);
-    if (!chosen) {
-        return exitCode;
-    }
-    const auto store = OpenStoreForCli(context);
-    if (!store) {
-        return kExitFailure;
-    }
-    if (!CheckNodeExists(context, "engine", store->Main(), chosen->node)) {
-        return kExitFailure;
-    }
-    switch (engines::MoveEngine(store->Main(), chosen->id,
-                                *engines::TargetForNode(chosen->node, false))) {
-    case engines::MoveResult::NotFound:
-        return NoSuchEngine(context, chosen->id);
-    case engines::MoveResult::KeywordEngine:
-        context.err << "corvane-cli engine: engine " << chosen->id
-                    << " is a keyword engine and belongs to no category\n";
-        return kExitFailure;
-    case engines::MoveResult::Unchanged:
-        context.err << "engine " << chosen->id << " is already in that category\n";
-        return kExitOk;
-    case engines::MoveResult::Moved:
-        break;
-    }
-    return kExitOk;
+    return WithEngineAndTarget(
+        context, command, args, false, [&](store::Database& main, const EngineAndTarget& chosen) {
+            switch (
+                engines::MoveEngine(main, chosen.id, *engines::TargetForNode(chosen.node, false))) {
+            case engines::MoveResult::NotFound:
+                return NoSuchEngine(context, chosen.id);
+            case engines::MoveResult::KeywordEngine:
+                context.err << "corvane-cli engine: engine " << chosen.id
+                            << " is a keyword engine and belongs to no category\n";
+                return kExitFailure;
+            case engines::MoveResult::Unchanged:
+                context.err << "engine " << chosen.id << " is already in that category\n";
+                return kExitOk;
+            case engines::MoveResult::Moved:
+                break;
+            }
+            return kExitOk;
+        });
 }
 
 constexpr std::array<std::pair<std::string_view, EngineSubcommand>, 8> kSubcommands = {{
