@@ -4,6 +4,7 @@
 #include "collect/CrawlerSlot.h"
 #include "collect/ResultSaver.h"
 #include "collect/RunTexts.h"
+#include "engines/EngineList.h"
 #include "engines/EngineStatus.h"
 #include "templates/TextClean.h"
 
@@ -27,11 +28,7 @@ void ResetTickedEngines(std::vector<EngineItem>& engines) {
 }
 
 std::string PagesText(const TEngine& engine, bool keywordEngine) {
-    std::string text = std::to_string(engine.pagesDone) + "/";
-    if (keywordEngine && engine.pageCount <= 1) {
-        return text + texts::Unknown();
-    }
-    return text + std::to_string(engine.pageCount);
+    return engines::EnginePagesText(engine.pagesDone, engine.pageCount, keywordEngine);
 }
 
 SearchRun::SearchRun(SearchHost& host, std::vector<EngineItem>& engines, store::Database& mainDb,

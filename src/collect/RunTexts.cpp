@@ -25,7 +25,6 @@ CORVANE_GBK_TEXT(RepeatLabel, "过滤重复：")
 CORVANE_GBK_TEXT(MatchedPageLabel, "匹配的页面：")
 CORVANE_GBK_TEXT(NoNameLabel, "公司名未获取到:")
 CORVANE_GBK_TEXT(FailedPageLabel, "出错页面:")
-CORVANE_GBK_TEXT(Unknown, "未知")
 
 #undef CORVANE_GBK_TEXT
 

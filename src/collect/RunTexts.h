@@ -20,7 +20,6 @@ const std::string& RepeatLabel();       // 过滤重复：
 const std::string& MatchedPageLabel();  // 匹配的页面：
 const std::string& NoNameLabel();       // 公司名未获取到:
 const std::string& FailedPageLabel();   // 出错页面:
-const std::string& Unknown();           // 未知
 
 // "搜索中" or "搜索中[n]" for URL template index n >= 1.
 std::string SearchingAt(int urlTemplateIndex);
