@@ -14,6 +14,7 @@ int RunEval(CliContext& context, const std::vector<std::string>& args);
 int RunGet(CliContext& context, const std::vector<std::string>& args);
 int RunInit(CliContext& context, const std::vector<std::string>& args);
 int RunMatch(CliContext& context, const std::vector<std::string>& args);
+int RunPracticeSite(CliContext& context, const std::vector<std::string>& args);
 int RunResolve(CliContext& context, const std::vector<std::string>& args);
 int RunSearch(CliContext& context, const std::vector<std::string>& args);
 int RunSet(CliContext& context, const std::vector<std::string>& args);

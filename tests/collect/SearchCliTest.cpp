@@ -2,6 +2,7 @@
 #include "collect/GeneratedSite.h"
 #include "collect/SiteEngines.h"
 #include "store/DataFolder.h"
+#include "support/CliProcess.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -10,66 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <set>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace corvane::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A running corvane-cli with stdout and stderr in files.
-class CliProcess {
-public:
-    CliProcess(const std::filesystem::path& outputDir, std::vector<std::string> args) {
-        args.insert(args.begin(), (BinDir() / "corvane-cli").string());
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string out = (outputDir / "stdout.txt").string();
-        const std::string err = (outputDir / "stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) {
-            pid_ = -1;
-        }
-    }
-
-    bool Started() const { return pid_ > 0; }
-    void Signal(int signal) const { kill(pid_, signal); }
-
-    // Exit code, or -1 when it did not exit normally.
-    int Wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    ~CliProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            Wait();
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 class SearchCliTest : public ::testing::Test {
 protected:
