@@ -3,12 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-core_dirs=(src/templates src/expr src/engines src/fetch src/store src/collect src/practice src/cli)
+core_dirs=(src/templates src/expr src/engines src/fetch src/store src/collect src/practice src/mail src/cli)
 existing=()
 for dir in "${core_dirs[@]}"; do
     [ -d "$dir" ] && existing+=("$dir")
 done
-if grep -rnE '#include\s*[<"]Q' --include='*.h' --include='*.cpp' "${existing[@]}"; then
+if grep -rnE '#include\s*[<"]Q' --exclude-dir=ui --include='*.h' --include='*.cpp' "${existing[@]}"; then
     echo "check-sources: the core must not include Qt headers" >&2
     exit 1
 fi

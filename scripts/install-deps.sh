@@ -7,6 +7,7 @@ packages=(
     libcurl4-openssl-dev libpcre2-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev
+    python3-aiosmtpd openssl
 )
 
 missing=()

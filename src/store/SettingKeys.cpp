@@ -19,7 +19,8 @@ bool SameKey(std::string_view a, std::string_view b) {
 }
 
 // tipleft defaults to a position computed from the screen by the tip window.
-// The built-in mail account is empty: the user enters their own server.
+// The built-in mail account is empty until someone configures it; the own
+// account's password lives in the system keyring, never in this table.
 constexpr std::array kSettings = {
     SettingKey{"SoftVer", "3.4"},
     SettingKey{"MaxThread", "10"},
@@ -55,9 +56,15 @@ constexpr std::array kSettings = {
     SettingKey{"pagecs", ""},
     SettingKey{"maxpagecs", ""},
     SettingKey{"yhSMailUser", ""},
-    SettingKey{"yhSMailPass", ""},
     SettingKey{"yhSMailHost", ""},
     SettingKey{"yhSMailType", "0"},
+    SettingKey{"yhSMailPort", "25"},
+    SettingKey{"yhSMailPlain", "0"},
+    SettingKey{"xtSMailHost", ""},
+    SettingKey{"xtSMailUser", ""},
+    SettingKey{"xtSMailPass", ""},
+    SettingKey{"xtSMailFrom", ""},
+    SettingKey{"xtSMailPort", "25"},
     SettingKey{kTemplateKeySetting, kDefaultTemplateKey},
     SettingKey{kMainDbPasswordSetting, "k7m2q9x4w1rz"},
     SettingKey{kCominfoDbPasswordSetting, "p3v8n6t2y5j"},
