@@ -65,6 +65,8 @@ constexpr std::array kSettings = {
     SettingKey{"xtSMailPass", ""},
     SettingKey{"xtSMailFrom", ""},
     SettingKey{"xtSMailPort", "25"},
+    // Address of the version service; empty: the program never asks.
+    SettingKey{"UpdateServer", ""},
     SettingKey{kTemplateKeySetting, kDefaultTemplateKey},
     SettingKey{kMainDbPasswordSetting, "k7m2q9x4w1rz"},
     SettingKey{kCominfoDbPasswordSetting, "p3v8n6t2y5j"},
