@@ -97,6 +97,21 @@ constexpr std::array kCommands = {
                    context.out << "corvane-cli 0.1.0\n";
                    return kExitOk;
                }},
+    CliCommand{"wizard", "derive an engine from a list page of a directory site",
+               "usage: corvane-cli [--data DIR] wizard URL [--referer] [--debug] [--next URL]\n"
+               "           [--out FILE.cpt --name NAME [--pages N]]\n"
+               "  Derives an engine from list page 1 of a directory site at URL, as the engine\n"
+               "  editor's wizard does: the list URL template with its page-number expression\n"
+               "  (checked against list pages 1 and 3), the company-link template, and the\n"
+               "  field templates found by comparing two company pages. The wizard's log goes\n"
+               "  to stderr; the templates to stdout, one \"caption<TAB>template\" line each.\n"
+               "  --referer fetches every page with a Referer header; --debug also logs every\n"
+               "  text of the list page; --next gives the address of list page 2 when no link\n"
+               "  on page 1 leads there. With --out the engine is written as a one-engine file\n"
+               "  for \"engine import\"; its page count is --pages, else the highest page the\n"
+               "  paging links of page 1 reach. Exit 1 when a step fails or no company-name\n"
+               "  template is found (then nothing is written).\n",
+               RunWizard},
 };
 
 } // namespace

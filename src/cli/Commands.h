@@ -19,5 +19,6 @@ int RunResolve(CliContext& context, const std::vector<std::string>& args);
 int RunSearch(CliContext& context, const std::vector<std::string>& args);
 int RunSet(CliContext& context, const std::vector<std::string>& args);
 int RunUrl(CliContext& context, const std::vector<std::string>& args);
+int RunWizard(CliContext& context, const std::vector<std::string>& args);
 
 } // namespace corvane::cli

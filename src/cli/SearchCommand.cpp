@@ -4,6 +4,7 @@
 #include "cli/SearchProgress.h"
 #include "cli/StoreAccess.h"
 #include "collect/EngineItems.h"
+#include "collect/FetchSettings.h"
 #include "collect/HeadlessHost.h"
 #include "collect/MainThread.h"
 #include "collect/NetworkDownloader.h"
@@ -154,17 +155,6 @@ collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug
     return run;
 }
 
-FetchOptions FetchOptionsFrom(const store::Settings& settings,
-                              const std::filesystem::path& dataFolder) {
-    FetchOptions options;
-    options.timeoutSeconds = settings.searchTimeOut;
-    options.proxyEnabled = settings.pory;
-    options.proxyAddress = settings.poryAddress;
-    options.proxyPort = settings.poryPort;
-    options.cookieFile = CookieFileIn(dataFolder);
-    return options;
-}
-
 void PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& engines,
                   const collect::SearchRun& run, bool stopped) {
     for (const collect::EngineItem& item : engines) {
@@ -207,7 +197,7 @@ int Search(CliContext& context, const CliArgs& args) {
     runSettings.maxThread = threads.value_or(runSettings.maxThread);
     runSettings.maxSearch = sites.value_or(runSettings.maxSearch);
 
-    FetchSession session(FetchOptionsFrom(settings, store->Folder()));
+    FetchSession session(collect::FetchOptionsFrom(settings, store->Folder()));
     SearchProgress progress(context.err, items, args.Has("--debug"));
     collect::HeadlessHost::Events events = progress.Events();
     // With --debug, what the core logs (failed downloads, bad templates) shows too.

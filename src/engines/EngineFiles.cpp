@@ -21,17 +21,6 @@ std::string TemplateOf(const store::Row& row, std::string_view column) {
     return ExpandLineCodes(row.Text(column));
 }
 
-void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) {
-        out << line << "\r\n";
-    }
-    out.close();
-    if (!out) {
-        throw EngineError(std::string(kExportFailed) + " cannot write " + file.string());
-    }
-}
-
 std::string ReadWholeFile(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
@@ -137,22 +126,34 @@ bool ExportEngine(store::Database& main, std::int64_t id, const std::filesystem:
     } catch (const std::exception& error) {
         DebugLog(std::string("engine side file not written: ") + error.what());
     }
-    WriteLines(file, {FormatEngineFileLine(*record)});
+    WriteEngineFile(file, {*record});
     return true;
+}
+
+void WriteEngineFile(const std::filesystem::path& file,
+                     const std::vector<EngineFileRecord>& records) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const EngineFileRecord& record : records) {
+        out << FormatEngineFileLine(record) << "\r\n";
+    }
+    out.close();
+    if (!out) {
+        throw EngineError(std::string(kExportFailed) + " cannot write " + file.string());
+    }
 }
 
 std::size_t ExportCategory(store::Database& main, const EngineFilter& filter,
                            const std::filesystem::path& file, std::string_view templateKey) {
-    std::vector<std::string> lines;
+    std::vector<EngineFileRecord> records;
     for (const EngineListRow& row : FilterEngineList(main, filter)) {
-        if (const auto record = LoadEngineFileRecord(main, row.id, templateKey)) {
-            lines.push_back(FormatEngineFileLine(*record));
+        if (auto record = LoadEngineFileRecord(main, row.id, templateKey)) {
+            records.push_back(std::move(*record));
         }
     }
-    if (!lines.empty()) {
-        WriteLines(file, lines);
+    if (!records.empty()) {
+        WriteEngineFile(file, records);
     }
-    return lines.size();
+    return records.size();
 }
 
 ImportResult ImportEngines(store::Database& main, const std::filesystem::path& file,

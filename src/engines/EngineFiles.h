@@ -37,6 +37,11 @@ bool ExportEngine(store::Database& main, std::int64_t id, const std::filesystem:
 std::size_t ExportCategory(store::Database& main, const EngineFilter& filter,
                            const std::filesystem::path& file, std::string_view templateKey);
 
+// Writes the records as an engine file, one CR LF line each. Throws
+// EngineError "引擎导出失败!" when the file cannot be written.
+void WriteEngineFile(const std::filesystem::path& file,
+                     const std::vector<EngineFileRecord>& records);
+
 struct ImportResult {
     std::vector<std::int64_t> ids; // the new engines, in file order
     std::size_t skipped = 0;       // lines that were not stored (blank lines are not counted)
