@@ -6,7 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config clang-format
     libcurl4-openssl-dev libpcre2-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev
+    qt6-base-dev libqt6svg6 adwaita-icon-theme fonts-wqy-microhei
+    xvfb xauth dbus dbus-x11 at-spi2-core python3-dogtail
     python3-aiosmtpd openssl
 )
 

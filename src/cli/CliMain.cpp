@@ -1,7 +1,7 @@
 #include "cli/CliCommand.h"
 
-#include "cli/DebugLogFile.h"
 #include "store/DataFolder.h"
+#include "store/DebugLogFile.h"
 
 #include <algorithm>
 
@@ -76,7 +76,7 @@ int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         out << command->usage;
         return kExitOk;
     }
-    const DebugLogFile debugLog(store::ResolveDataFolder(context.dataDir));
+    const store::DebugLogFile debugLog(store::ResolveDataFolder(context.dataDir));
     return command->run(context, args);
 }
 

@@ -1,11 +1,11 @@
-#include "cli/DebugLogFile.h"
+#include "store/DebugLogFile.h"
 
 #include "templates/GbkCodec.h"
 
 #include <ctime>
 #include <system_error>
 
-namespace corvane::cli {
+namespace corvane::store {
 namespace {
 
 // A long-running user's log is kept to about this size: the older half moves
@@ -51,4 +51,4 @@ void DebugLogFile::Write(std::string_view line) {
     file_.flush();
 }
 
-} // namespace corvane::cli
+} // namespace corvane::store

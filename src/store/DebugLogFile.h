@@ -7,9 +7,9 @@
 #include <mutex>
 #include <optional>
 
-namespace corvane::cli {
+namespace corvane::store {
 
-// Appends the debug log of one command to debug.log in the data folder (UTF-8,
+// Appends the debug log of one program run to debug.log in the data folder (UTF-8,
 // one time-stamped line each), so errors swallowed by design can be read
 // afterwards. Does nothing when the folder does not exist yet.
 class DebugLogFile {
@@ -24,4 +24,4 @@ private:
     std::optional<ScopedDebugSink> sink_;
 };
 
-} // namespace corvane::cli
+} // namespace corvane::store

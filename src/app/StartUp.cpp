@@ -1,0 +1,67 @@
+#include "app/StartUp.h"
+
+#include "app/base/MessageBoxes.h"
+#include "app/base/QtText.h"
+#include "base/DebugLog.h"
+#include "store/DataFolder.h"
+#include "store/StartupMessages.h"
+
+#include <QProcess>
+
+namespace corvane::app {
+namespace {
+
+// The upgrade script of a pending data upgrade, started beside the data.
+void StartUpgradeScript(const std::filesystem::path& folder) {
+    const std::filesystem::path script = folder / store::kDataUpdateScript;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(script, error)) {
+        DebugLog("no upgrade script at " + script.string());
+        return;
+    }
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                 {QString::fromStdString(script.string())},
+                                 QString::fromStdString(folder.string()))) {
+        DebugLog("the upgrade script did not start: " + script.string());
+    }
+}
+
+QString WithDetail(std::string_view message, const std::string& detail) {
+    QString text = FromUtf8(message);
+    if (!detail.empty()) {
+        text += QStringLiteral("\n\n") + FromUtf8(detail);
+    }
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<store::DataStore> OpenDataFolderForWindow(const std::filesystem::path& folder,
+                                                          QWidget* parent) {
+    store::OpenResult result;
+    try {
+        result = store::OpenDataFolder(folder);
+    } catch (const std::exception& error) {
+        result.status = store::OpenStatus::Unusable;
+        result.detail = error.what();
+    }
+    switch (result.status) {
+    case store::OpenStatus::Opened:
+    case store::OpenStatus::Created:
+        return std::move(result.store);
+    case store::OpenStatus::UpgradePending:
+        InfoBox(parent, FromUtf8(store::kUpgradePendingMessage));
+        StartUpgradeScript(folder);
+        break;
+    case store::OpenStatus::Locked:
+        ErrorBox(parent, WithDetail(store::kDatabaseLockedMessage, result.detail));
+        break;
+    case store::OpenStatus::Unusable:
+        ErrorBox(parent, WithDetail(store::kDatabaseUnusableMessage, result.detail));
+        break;
+    }
+    DebugLog("cannot open the data folder " + folder.string() + ": " + result.detail);
+    return nullptr;
+}
+
+} // namespace corvane::app

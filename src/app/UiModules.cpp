@@ -1,0 +1,14 @@
+#include "app/UiModules.h"
+
+#include "app/base/Shell.h"
+
+// Each form library has one install function, called here once the main
+// window stands: it connects the library's forms to their commands
+// (shell.Action(Command::X)), timers and signals. One line per library.
+namespace corvane::app {
+
+void InstallUiModules(Shell& shell) {
+    static_cast<void>(shell);
+}
+
+} // namespace corvane::app

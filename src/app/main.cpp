@@ -1,0 +1,36 @@
+#include "app/AppArguments.h"
+#include "app/MainFrm.h"
+#include "app/base/MessageBoxes.h"
+#include "store/DataFolder.h"
+#include "store/DebugLogFile.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(corvane::app::kProductTitle));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("corvane"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+
+    const corvane::app::AppArguments arguments =
+        corvane::app::ParseAppArguments(QApplication::arguments());
+    if (arguments.help || !arguments.problem.isEmpty()) {
+        if (!arguments.problem.isEmpty()) {
+            std::cerr << "corvane: " << arguments.problem.toStdString() << "\n";
+        }
+        (arguments.help ? std::cout : std::cerr) << corvane::app::kAppUsage;
+        return arguments.help ? 0 : 2;
+    }
+    const auto folder = corvane::store::ResolveDataFolder(arguments.dataDir);
+    auto window = corvane::app::TfrmMain::Create(folder);
+    if (!window) {
+        return 1;
+    }
+    const corvane::store::DebugLogFile debugLog(folder);
+    window->showMaximized();
+    return QApplication::exec();
+}
