@@ -2,7 +2,12 @@
 add_library(corvane_options INTERFACE)
 target_compile_features(corvane_options INTERFACE cxx_std_20)
 target_compile_options(corvane_options INTERFACE
-    -Wall -Wextra -Werror -Wnon-virtual-dtor -Wold-style-cast)
+    -Wall -Wextra -Wnon-virtual-dtor -Wold-style-cast)
+# Warnings are errors only where the project asks for it (CI): a newer compiler
+# must never break a user's build with a warning it invents.
+if(CORVANE_WERROR)
+    target_compile_options(corvane_options INTERFACE -Werror)
+endif()
 target_include_directories(corvane_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 if(CORVANE_SANITIZE)

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Corvane needs to build, test and run, when missing.
+# Installs the Debian packages Corvane needs, when missing: to build, test and
+# start it (no argument), and also to run the benchmarks (--bench).
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format
-    libcurl4-openssl-dev libpcre2-dev libsqlite3-dev sqlite3
-    libgtest-dev libgmock-dev libbenchmark-dev
+    # build and start
+    build-essential cmake ninja-build pkg-config git
+    libcurl4-openssl-dev libpcre2-dev libsqlite3-dev
     qt6-base-dev libqt6svg6 adwaita-icon-theme fonts-wqy-microhei
-    xvfb xauth dbus dbus-x11 at-spi2-core python3-dogtail
+    # tests and CI: test support (zlib), source checks, the Clang builds with
+    # sanitizers and libFuzzer, the mail server, the desktop end-to-end test
+    zlib1g-dev libgtest-dev libgmock-dev sqlite3 clang-format
+    clang libfuzzer-14-dev libclang-rt-14-dev
     python3-aiosmtpd openssl
+    xvfb xauth dbus dbus-x11 at-spi2-core python3-dogtail
+    # benchmarks
+    libbenchmark-dev
 )
+if [ "${1:-}" = --bench ]; then
+    # The collection benchmark compares with Scrapy on the same site.
+    packages+=(python3 python3-scrapy)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -13,12 +13,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j2 --target corvane-cli bench_collect_site bench_collect
 
-if ! /usr/bin/python3 -c 'import scrapy' 2>/dev/null; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo=sudo; fi
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y python3-scrapy
-fi
+"$root/scripts/install-deps.sh" --bench
 
 status=0
 /usr/bin/python3 "$root/bench/collect/run_collect.py" --bin "$build/bin" "$@" || status=$?

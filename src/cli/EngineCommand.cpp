@@ -199,7 +199,10 @@ int RunEngine(CliContext& context, const std::vector<std::string>& args) {
     for (const auto& [name, run] : kSubcommands) {
         if (args[0] == name) {
             const std::vector<std::string> rest(args.begin() + 1, args.end());
-            return GuardedRun(context, "engine", [&] { return run(context, command, rest); });
+            // Clang 14 cannot capture a structured binding.
+            const EngineSubcommand subcommand = run;
+            return GuardedRun(context, "engine",
+                              [&] { return subcommand(context, command, rest); });
         }
     }
     return UsageError(context, command, "unknown subcommand " + args[0]);

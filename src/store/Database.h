@@ -43,7 +43,7 @@ public:
     const SqlValue& At(std::size_t index) const { return values_.at(index); }
     const SqlValue& At(std::string_view column) const;
     bool IsNull(std::string_view column) const;
-    // Conversions in the manner of the original data access: null gives "" / 0;
+    // Lenient conversions, so callers need no null checks: null gives "" / 0;
     // a text that is no number throws DbError from Int and Double.
     std::string Text(std::string_view column) const;
     std::int64_t Int(std::string_view column) const;

@@ -5,7 +5,8 @@
 namespace corvane::store {
 namespace {
 
-// Blanks in the manner of the original trim: every control character and space.
+// Settings typed by hand often carry stray line breaks or tabs: every control
+// character and space counts as a blank.
 std::string TrimBlanks(std::string_view text) {
     std::size_t first = 0;
     std::size_t last = text.size();

@@ -9,6 +9,8 @@
 namespace corvane::engines {
 namespace {
 
+using namespace std::string_literals;
+
 // The engine written in tests/fixtures/engines/category-engine.cpt: Chinese
 // text, spaces, CR LF, LF, a lone CR, carets in the list URL and in templates.
 EngineFileRecord FixtureRecord() {
@@ -52,9 +54,9 @@ TEST(EngineFileLine, ReadsTheFixtureBackWithTheLoneCrAsLineCode) {
 
 TEST(EngineFileLine, LoneCrOutsideFieldTemplatesBecomesCrLf) {
     EngineFileRecord record;
-    record.name = "a";
-    record.listTemplate = "x\ry";
-    record.listUrl = "u";
+    record.name = "a"s;
+    record.listTemplate = "x\ry"s;
+    record.listUrl = "u"s;
     const auto read = ParseEngineFileLine(FormatEngineFileLine(record));
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->listTemplate, "x\r\ny");
@@ -122,7 +124,6 @@ TEST(EngineFileLine, TextInAnotherEncodingIsRefused) {
     // "中" in UTF-8 is three bytes: the last one is a GBK lead byte without trail.
     EXPECT_FALSE(ParseEngineFileLine("\xE4\xB8\xAD^l^u"));
     EXPECT_FALSE(ParseEngineFileLine("n^l^u\xFF"));
-    using namespace std::string_literals;
     EXPECT_FALSE(ParseEngineFileLine("n\0^\0l\0^\0u\0"s)) << "UTF-16";
     EXPECT_TRUE(ParseEngineFileLine(Utf8ToGbk("中^l^u")));
 }

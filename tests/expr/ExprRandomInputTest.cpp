@@ -60,20 +60,40 @@ class ExpressionGenerator {
 public:
     explicit ExpressionGenerator(unsigned seed) : random_(seed) {}
 
+    // Pieces are appended one statement at a time so the random draws happen in
+    // the same order whatever the compiler.
     std::string Next(int depth) {
         if (depth == 0 || Roll(4) == 0) {
             return Pick(kOperands);
         }
+        std::string text;
         switch (Roll(4)) {
         case 0:
-            return Pick(kPrefixes) + Next(depth - 1);
+            text += Pick(kPrefixes);
+            text += Next(depth - 1);
+            break;
         case 1:
-            return Pick(kFunctions) + "(" + Next(depth - 1) + ", " + Next(depth - 1) + ")";
+            text += Pick(kFunctions);
+            text += "(";
+            text += Next(depth - 1);
+            text += ", ";
+            text += Next(depth - 1);
+            text += ")";
+            break;
         case 2:
-            return "(" + Next(depth - 1) + ")";
+            text += "(";
+            text += Next(depth - 1);
+            text += ")";
+            break;
         default:
-            return Next(depth - 1) + " " + Pick(kInfixes) + " " + Next(depth - 1);
+            text += Next(depth - 1);
+            text += " ";
+            text += Pick(kInfixes);
+            text += " ";
+            text += Next(depth - 1);
+            break;
         }
+        return text;
     }
 
     // Drops or inserts one fragment somewhere.
