@@ -71,3 +71,5 @@ CREATE TABLE mailmb (
 
 CREATE INDEX cominfo_engine ON cominfo (engineid);
 CREATE INDEX cominfo_fav ON cominfo (favid);
+-- A company is stored once per engine and source page: a resumed run adds no repeats.
+CREATE UNIQUE INDEX cominfo_source ON cominfo (engineid, notefrom, name);

@@ -155,15 +155,32 @@ collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug
     return run;
 }
 
-void PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& engines,
-                  const collect::SearchRun& run, bool stopped) {
+// The engines as they are stored now, and the run's totals. Returns the exit status.
+int PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& engines,
+                 const collect::SearchRun& run) {
     for (const collect::EngineItem& item : engines) {
         context.out << item.engine.id << '\t' << GbkToUtf8(item.engine.name) << '\t'
                     << GbkToUtf8(engines::EngineStatusText(item.engine.state)) << '\t'
                     << item.engine.resultCount << '\t' << GbkToUtf8(item.pagesText) << '\n';
     }
+    const bool complete = std::all_of(engines.begin(), engines.end(), [](const auto& item) {
+        return !item.ticked || item.engine.state == engines::kStateDone;
+    });
     context.out << run.SearchedCount() << " companies collected, " << run.ListPagesDone()
-                << " list pages, " << (stopped ? "stopped" : "every engine complete") << "\n";
+                << " list pages, " << (complete ? "every engine complete" : "stopped") << "\n";
+    if (run.UnsavedRows() > 0) {
+        context.err << "corvane-cli search: " << run.UnsavedRows()
+                    << " companies not saved: " << run.SaveProblem()
+                    << "\nThey are kept and saved at the next start; the engines stay paused "
+                       "where their saved progress is.\n";
+        return kExitFailure;
+    }
+    if (!run.SaveProblem().empty()) {
+        context.err << "corvane-cli search: " << run.SaveProblem()
+                    << "\nThe companies are saved; the next search fetches some pages again.\n";
+        return kExitFailure;
+    }
+    return kExitOk;
 }
 
 int Search(CliContext& context, const CliArgs& args) {
@@ -226,8 +243,7 @@ int Search(CliContext& context, const CliArgs& args) {
         return signals.Requested();
     });
     progress.Finish();
-    PrintSummary(context, items, run, !host.EndedByItself());
-    return kExitOk;
+    return PrintSummary(context, items, run);
 }
 
 } // namespace

@@ -1,8 +1,27 @@
 #include "cli/StoreAccess.h"
 
 #include "base/DebugLog.h"
+#include "collect/JournalFold.h"
 
 namespace corvane::cli {
+namespace {
+
+// Rows a killed or failed run left in its journal go into cominfo.jdb now.
+void FoldJournals(CliContext& context, store::DataStore& store) {
+    const collect::FoldOutcome folded =
+        collect::FoldResultJournals(store.Folder(), store.Cominfo(), store.Main());
+    if (folded.added > 0) {
+        context.err << "corvane-cli: " << folded.added
+                    << " companies of an interrupted search saved\n";
+    }
+    if (folded.waiting > 0) {
+        context.err << "corvane-cli: " << folded.waiting
+                    << " companies of an earlier search are not saved yet (" << folded.problem
+                    << "); they are kept for the next start\n";
+    }
+}
+
+} // namespace
 
 std::unique_ptr<store::DataStore> OpenStoreForCli(CliContext& context, store::OpenStatus* status) {
     const auto folder = store::ResolveDataFolder(context.dataDir);
@@ -12,6 +31,8 @@ std::unique_ptr<store::DataStore> OpenStoreForCli(CliContext& context, store::Op
     }
     switch (result.status) {
     case store::OpenStatus::Opened:
+        FoldJournals(context, *result.store);
+        return std::move(result.store);
     case store::OpenStatus::Created:
         return std::move(result.store);
     case store::OpenStatus::UpgradePending:

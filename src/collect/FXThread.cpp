@@ -113,6 +113,9 @@ void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const Pa
         host_.SetStatus(texts::Searched() + std::to_string(searched_.load()), 2);
         host_.SetStatus(texts::SearchTime() + ElapsedText(startTime_), 3);
         results_.push_back(std::move(row));
+        if (journal_) {
+            journal_->Append(results_.back());
+        }
         resultRows_ = results_.size();
         host_.ResultAdded(results_.back(), results_.size());
     }

@@ -2,10 +2,12 @@
 
 #include "base/DebugLog.h"
 #include "collect/CrawlerSlot.h"
+#include "collect/JournalFold.h"
 #include "collect/ResultSaver.h"
 #include "collect/RunTexts.h"
 #include "engines/EngineList.h"
 #include "engines/EngineStatus.h"
+#include "store/Database.h"
 #include "templates/TextClean.h"
 
 #include <algorithm>
@@ -64,6 +66,15 @@ bool SearchRun::B1Click() {
     if (slotCount == 0) {
         return false;
     }
+    FoldEarlierJournals();
+    StartJournal();
+    stored_.clear();
+    for (const EngineItem& item : engines_) {
+        const TEngine& engine = item.engine;
+        stored_.push_back({engine.state, engine.pagesDone, engine.urlTemplateIndex,
+                           engine.resultCount, engine.pageCount});
+    }
+    nextAutoSave_ = static_cast<std::size_t>(std::max(settings_.autoSaveCount, 0));
     results_.clear();
     seenLinks_.clear();
     searched_ = 0;
@@ -106,8 +117,39 @@ void SearchRun::S4Click() {
     }
     if (SaveSearchResults()) {
         saved_ += results_.size();
+        unsavedRows_ = 0;
+        if (journal_) {
+            journal_->Remove();
+        }
+    } else {
+        unsavedRows_ = results_.size();
+        HoldBackProgress();
+        if (journal_) {
+            journal_->Sync(); // closed with the run; the next start folds it
+        }
     }
     host_.RunEnded(byItself_);
+}
+
+void SearchRun::FoldEarlierJournals() {
+    // Rows of an earlier run that ended without saving them (or was killed).
+    const FoldOutcome folded =
+        FoldResultJournals(cominfoDb_.File().parent_path(), cominfoDb_, mainDb_);
+    for (EngineItem& item : engines_) {
+        if (const auto added = folded.addedByEngine.find(item.engine.id);
+            added != folded.addedByEngine.end()) {
+            item.engine.resultCount += added->second;
+        }
+    }
+}
+
+void SearchRun::StartJournal() {
+    try {
+        journal_ = ResultJournal::Create(cominfoDb_.File().parent_path());
+    } catch (const std::exception& error) {
+        // The run still saves its rows; only a crash would lose the unsaved ones.
+        DebugLog(std::string("no result journal for this run: ") + error.what());
+    }
 }
 
 int SearchRun::GetNextEngine(int position) const {
@@ -138,8 +180,10 @@ void SearchRun::SystemThreadBody() {
         if (!GetStop()) {
             OnMain([this] { MainDown(); });
         }
-        if (settings_.autoSaveCount > 0 &&
-            resultRows_ >= static_cast<std::size_t>(settings_.autoSaveCount) && !Stopping()) {
+        if (journal_) {
+            journal_->SyncIfDue();
+        }
+        if (AutoSaveDue() && !Stopping()) {
             held_ = true;
             OnMain([this] {
                 host_.SetStatus(texts::SavingBuffer(), 0);
@@ -150,11 +194,7 @@ void SearchRun::SystemThreadBody() {
         }
         // A freed slot wakes the loop at once; otherwise it looks again after
         // 100 ms (engines ticked meanwhile).
-        WaitFor([this] {
-            return Stopping() || slotFreed_ ||
-                   (settings_.autoSaveCount > 0 &&
-                    resultRows_ >= static_cast<std::size_t>(settings_.autoSaveCount));
-        });
+        WaitFor([this] { return Stopping() || slotFreed_ || AutoSaveDue(); });
     }
 }
 
@@ -230,11 +270,19 @@ void SearchRun::ConfigureSlot(std::size_t slotIndex, std::size_t row) {
     StartThread(slot.thread, [this, slotIndex] { SearchThreadBody(slotIndex); });
 }
 
+bool SearchRun::AutoSaveDue() const {
+    return settings_.autoSaveCount > 0 && resultRows_ >= nextAutoSave_;
+}
+
 void SearchRun::ClearLsv() {
+    const auto size = static_cast<std::size_t>(settings_.autoSaveCount);
     if (SaveSearchResults()) {
         saved_ += results_.size();
         results_.clear();
         resultRows_ = 0;
+        nextAutoSave_ = size;
+    } else {
+        nextAutoSave_ = results_.size() + size;
     }
 }
 
@@ -249,33 +297,99 @@ void SearchRun::CommitFinishedPages() {
     }
 }
 
+// Rows first, on disk in the journal and then in cominfo.jdb; only then the
+// progress that counts their pages done. A failure in between can only make
+// a later run fetch a page again, never skip one. Returns false when the rows
+// could not be stored (they stay in the buffer and the journal).
 bool SearchRun::SaveSearchResults() {
     if (saving_) {
         return false;
     }
     saving_ = true;
-    host_.SetStatus(texts::SavingState(), 0);
     CommitFinishedPages();
-    bool ok = true;
-    if (!listReloaded_) {
-        try {
-            SaveEngineProgress(mainDb_, engines_, request_.KeywordRun());
-        } catch (const std::exception& error) {
-            DebugLog(std::string("engine progress not saved: ") + error.what());
-        }
-    }
     host_.SetStatus(texts::SavingResults(), 0);
-    try {
-        InsertResultRows(cominfoDb_, results_);
-    } catch (const std::exception& error) {
-        // Keep the rows in the buffer so the next save tries them again.
-        DebugLog(std::string("result rows not saved: ") + error.what());
-        ok = false;
+    const bool rowsSaved = SaveRows();
+    if (rowsSaved && !listReloaded_) {
+        host_.SetStatus(texts::SavingState(), 0);
+        SaveProgress();
     }
     seenLinks_.clear();
     host_.SetStatus(std::string(), 0);
     saving_ = false;
-    return ok;
+    return rowsSaved;
+}
+
+bool SearchRun::SaveRows() {
+    if (journal_) {
+        journal_->Sync();
+    }
+    try {
+        const InsertOutcome outcome = InsertResultRows(cominfoDb_, results_);
+        // Repeats of stored companies (a page fetched again after a resume)
+        // are not new companies.
+        for (EngineItem& item : engines_) {
+            if (const auto skipped = outcome.notInsertedByEngine.find(item.engine.id);
+                skipped != outcome.notInsertedByEngine.end() && !listReloaded_) {
+                item.engine.resultCount -= skipped->second;
+            }
+        }
+    } catch (const std::exception& error) {
+        saveProblem_ = std::string("result rows not saved: ") + error.what();
+        DebugLog(saveProblem_);
+        return false;
+    }
+    if (journal_) {
+        journal_->Clear();
+    }
+    saveProblem_.clear();
+    return true;
+}
+
+void SearchRun::SaveProgress() {
+    try {
+        SaveEngineProgress(mainDb_, engines_, request_.KeywordRun());
+    } catch (const std::exception& error) {
+        saveProblem_ = std::string("engine progress not saved: ") + error.what();
+        DebugLog(saveProblem_);
+        return;
+    }
+    for (std::size_t row = 0; row < engines_.size() && row < stored_.size(); ++row) {
+        const TEngine& engine = engines_[row].engine;
+        stored_[row] = {engine.state, engine.pagesDone, engine.urlTemplateIndex, engine.resultCount,
+                        engine.pageCount};
+    }
+}
+
+// The run ends with rows it could not store: every engine it moved on goes
+// back to its stored progress, paused, so the next run fetches those pages
+// again (the rows themselves wait in the journal).
+void SearchRun::HoldBackProgress() {
+    if (listReloaded_) {
+        return;
+    }
+    for (std::size_t row = 0; row < engines_.size() && row < stored_.size(); ++row) {
+        EngineItem& item = engines_[row];
+        TEngine& engine = item.engine;
+        const StoredProgress& stored = stored_[row];
+        if (engine.state == stored.state && engine.pagesDone == stored.pagesDone &&
+            engine.urlTemplateIndex == stored.urlTemplateIndex &&
+            engine.resultCount == stored.resultCount) {
+            continue;
+        }
+        engine.state = engines::kStatePaused;
+        engine.pagesDone = stored.pagesDone;
+        engine.urlTemplateIndex = stored.urlTemplateIndex;
+        engine.resultCount = stored.resultCount;
+        engine.pageCount = stored.pageCount;
+        item.stateText = engines::EngineStatusText(engines::kStatePaused);
+        item.pagesText = PagesText(engine, request_.KeywordRun());
+        host_.EngineRowChanged(row);
+    }
+    try {
+        SaveEngineProgress(mainDb_, engines_, request_.KeywordRun());
+    } catch (const std::exception& error) {
+        DebugLog(std::string("engine progress not saved: ") + error.what());
+    }
 }
 
 // --- shared helpers --------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "collect/Company.h"
 #include "collect/Engine.h"
+#include "collect/ResultJournal.h"
 #include "collect/ResultRow.h"
 #include "collect/SearchFilter.h"
 #include "collect/SearchHost.h"
@@ -100,6 +101,11 @@ public:
     int ListPagesDone() const { return listPages_; }
     // Result rows saved so far by auto-saves and the final save.
     std::size_t SavedCount() const { return saved_; }
+    // Main thread, after the stop: rows the last save could not store (they
+    // wait in the journal for the next start) and why, UTF-8; or why the
+    // engines' progress could not be saved. Empty when everything was saved.
+    std::size_t UnsavedRows() const { return unsavedRows_; }
+    const std::string& SaveProblem() const { return saveProblem_; }
 
     // The first row after position that is ticked, not complete and not being
     // searched by a slot; -1 when there is none.
@@ -119,9 +125,15 @@ private:
     bool GetStop() const;
     void MainDown();
     void ConfigureSlot(std::size_t slotIndex, std::size_t row);
+    bool AutoSaveDue() const;
     void ClearLsv();
     bool SaveSearchResults();
+    bool SaveRows();
+    void SaveProgress();
+    void HoldBackProgress();
     void CommitFinishedPages();
+    void FoldEarlierJournals();
+    void StartJournal();
     std::size_t RemainingEngines() const;
 
     // Crawler (TSearchThread).
@@ -178,6 +190,12 @@ private:
     bool byItself_ = false;
     int FSIndex = -1;
     std::size_t saved_ = 0;
+    std::size_t unsavedRows_ = 0;
+    std::string saveProblem_;
+    // Rows in the buffer that trigger the next auto-save; after a failed
+    // save, another auto-save size later, so a locked file is not retried on
+    // every loop.
+    std::atomic<std::size_t> nextAutoSave_{0};
     std::chrono::steady_clock::time_point startTime_;
 
     std::mutex waitMutex_;
@@ -188,6 +206,17 @@ private:
     std::thread coordinator_;
 
     // Main thread only.
+    std::unique_ptr<ResultJournal> journal_; // also synced by the coordinator
+    // Each engine row's progress as the engine table holds it (as the run
+    // found it, then as last saved): what stays when rows cannot be saved.
+    struct StoredProgress {
+        int state = 0;
+        int pagesDone = 0;
+        int urlTemplateIndex = 0;
+        int resultCount = 0;
+        int pageCount = 0;
+    };
+    std::vector<StoredProgress> stored_;
     std::deque<PageEntry> queue_;
     std::unordered_set<std::string> seenLinks_;
     std::vector<ResultRow> results_;

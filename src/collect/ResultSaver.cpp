@@ -83,24 +83,35 @@ std::size_t SaveEngineProgress(store::Database& mainDb, const std::vector<Engine
     return written;
 }
 
-std::size_t InsertResultRows(store::Database& cominfoDb, const std::vector<ResultRow>& rows) {
+InsertOutcome InsertResultRows(store::Database& cominfoDb, const std::vector<ResultRow>& rows) {
+    // The unique index on (engineid, notefrom, name) makes a repeat a no-op.
     static constexpr std::string_view kInsert =
         "INSERT INTO cominfo(name, lxr, tel, fax, address, email, url, jj, notefrom, engineid, "
         "postcode, mobile, zw, jyfw, loaddate, cs1, cs2, cs3, cs4, cs5, cs6, cs7, cs8) "
-        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT DO NOTHING";
     const std::string loadDate = LoadDateNow();
-    std::size_t rejected = 0;
+    InsertOutcome outcome;
     store::Transaction transaction(cominfoDb);
     for (const ResultRow& row : rows) {
         try {
             cominfoDb.Exec(kInsert, RowParams(row, loadDate));
-        } catch (const store::DbError& error) {
-            ++rejected;
+            if (cominfoDb.ChangedRows() > 0) {
+                ++outcome.inserted;
+                ++outcome.insertedByEngine[row.engineId];
+                continue;
+            }
+            ++outcome.duplicates;
+            // Any other error (locked, read-only, disk full) fails the whole
+            // batch, which then waits for the next save.
+        } catch (const store::DbRowError& error) {
+            ++outcome.rejected;
             DebugLog("result row not stored (" + row.source + "): " + error.what());
         }
+        ++outcome.notInsertedByEngine[row.engineId];
     }
     transaction.Commit();
-    return rejected;
+    return outcome;
 }
 
 } // namespace corvane::collect

@@ -3,6 +3,7 @@
 #include "collect/ResultRow.h"
 #include "collect/SearchHost.h"
 
+#include <map>
 #include <vector>
 
 namespace corvane::store {
@@ -17,9 +18,20 @@ namespace corvane::collect {
 std::size_t SaveEngineProgress(store::Database& mainDb, const std::vector<EngineItem>& engines,
                                bool keywordRun);
 
-// Inserts the rows into cominfo in one transaction; a row the database
-// rejects is skipped (and reported in the debug log), the others commit.
-// Returns the number of rows rejected.
-std::size_t InsertResultRows(store::Database& cominfoDb, const std::vector<ResultRow>& rows);
+// What became of the rows of one insert.
+struct InsertOutcome {
+    std::size_t inserted = 0;
+    std::size_t duplicates = 0; // already stored for the same engine, source page and name
+    std::size_t rejected = 0;   // refused by the database
+    std::map<int, int> insertedByEngine;
+    std::map<int, int> notInsertedByEngine; // duplicates and rejected rows
+};
+
+// Inserts the rows into cominfo in one transaction. A company already stored
+// for the same engine from the same source page under the same name is not
+// stored again; a row the database rejects is skipped (and reported in the
+// debug log); the others commit. Throws DbError when the transaction itself
+// fails (the file locked or read-only): then nothing is stored.
+InsertOutcome InsertResultRows(store::Database& cominfoDb, const std::vector<ResultRow>& rows);
 
 } // namespace corvane::collect

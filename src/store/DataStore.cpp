@@ -4,7 +4,10 @@ namespace corvane::store {
 
 DataStore::DataStore(std::filesystem::path folder, std::unique_ptr<Database> main,
                      std::unique_ptr<Database> cominfo)
-    : folder_(std::move(folder)), main_(std::move(main)), cominfo_(std::move(cominfo)) {}
+    : folder_(std::move(folder)), main_(std::move(main)), cominfo_(std::move(cominfo)) {
+    // Collected companies are never only in the system's cache once saved.
+    cominfo_->MakeCommitsDurable();
+}
 
 std::int64_t DataStore::NextId(std::string_view table, std::string_view column) {
     return main_->NextId(table, column);

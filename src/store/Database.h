@@ -28,6 +28,13 @@ public:
     using DbError::DbError;
 };
 
+// The database refused this one row or value (a constraint, a value too
+// large); the file itself is fine and other statements may still succeed.
+class DbRowError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // How long a statement waits for another connection's lock before failing.
 inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 
@@ -96,6 +103,11 @@ public:
     virtual std::int64_t LastInsertId() = 0;
     virtual std::int64_t ChangedRows() = 0;
 
+    // From now on a commit is on the disk when Commit returns, not only in
+    // the system's cache (cominfo.jdb: a result journal is cleared once its
+    // rows are committed there).
+    virtual void MakeCommitsDurable() = 0;
+
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
@@ -104,6 +116,7 @@ public:
     // itself fails (that error goes to the debug log).
     virtual bool TableExists(std::string_view table) = 0;
     virtual bool ColumnExists(std::string_view table, std::string_view column) = 0;
+    virtual bool IndexExists(std::string_view index) = 0;
     // MAX(column)+1 of the table, 1 for an empty table. Names must be plain
     // ASCII identifiers; throws DbError otherwise or when the query fails.
     std::int64_t NextId(std::string_view table, std::string_view column = "id");

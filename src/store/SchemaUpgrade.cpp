@@ -73,6 +73,27 @@ void AddExtraFieldCaptions(Database& main, int first, int last) {
     }
 }
 
+// The unique index that keeps a resumed run from storing a company twice.
+// Repeats stored before it existed are removed first, keeping the oldest row
+// of each and the favourite folder any of them was filed in.
+void AddSourceIndex(Database& cominfo) {
+    if (cominfo.IndexExists("cominfo_source")) {
+        return;
+    }
+    static constexpr std::string_view kSameSource =
+        "d.engineid = cominfo.engineid AND d.notefrom = cominfo.notefrom AND d.name = cominfo.name";
+    // The plain index first keeps the look-ups of the repeats from scanning the table.
+    RunStep(cominfo, {"CREATE INDEX cominfo_source_scan ON cominfo (engineid, notefrom, name)",
+                      "UPDATE cominfo SET favid = (SELECT MAX(d.favid) FROM cominfo d WHERE " +
+                          std::string(kSameSource) +
+                          ") WHERE favid = 0 AND EXISTS (SELECT 1 FROM cominfo d WHERE " +
+                          std::string(kSameSource) + " AND d.id > cominfo.id)",
+                      "DELETE FROM cominfo WHERE EXISTS (SELECT 1 FROM cominfo d WHERE " +
+                          std::string(kSameSource) + " AND d.id < cominfo.id)",
+                      "DROP INDEX cominfo_source_scan",
+                      "CREATE UNIQUE INDEX cominfo_source ON cominfo (engineid, notefrom, name)"});
+}
+
 } // namespace
 
 void UpgradeSchema(Database& main, Database& cominfo) {
@@ -128,6 +149,7 @@ void RunSchemaProbes(Database& main, Database& cominfo) {
     AddExtraColumns(main, "engine", 7, 8);
     AddExtraColumns(cominfo, "cominfo", 1, 6);
     AddExtraColumns(cominfo, "cominfo", 7, 8);
+    AddSourceIndex(cominfo);
     AddExtraFieldCaptions(main, 1, 6);
     AddExtraFieldCaptions(main, 7, 8);
 }

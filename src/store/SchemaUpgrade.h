@@ -12,7 +12,8 @@ namespace corvane::store {
 void UpgradeSchema(Database& main, Database& cominfo);
 
 // The steps by probing, run after UpgradeSchema: sortid of dqb and hyb,
-// cs1-cs8 of engine and cominfo, and the fieldcaption rows 14-21.
+// cs1-cs8 of engine and cominfo, the fieldcaption rows 14-21, and the unique
+// index of cominfo on engine, source page and name (older repeats removed).
 void RunSchemaProbes(Database& main, Database& cominfo);
 
 } // namespace corvane::store

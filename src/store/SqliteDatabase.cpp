@@ -32,6 +32,11 @@ bool IsBusy(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool IsRowRefusal(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CONSTRAINT || primary == SQLITE_TOOBIG || primary == SQLITE_MISMATCH;
+}
+
 bool OnlyBlanksAndSemicolons(const char* text) {
     for (; *text != '\0'; ++text) {
         if (*text != ';' && *text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') {
@@ -118,6 +123,9 @@ void SqliteDatabase::Fail(int code, std::string_view context) const {
     message += " (" + file_.string() + ")";
     if (IsBusy(code)) {
         throw DbBusyError(message);
+    }
+    if (IsRowRefusal(code)) {
+        throw DbRowError(message);
     }
     throw DbError(message);
 }
@@ -231,6 +239,11 @@ std::int64_t SqliteDatabase::ChangedRows() {
     return sqlite3_changes64(db_);
 }
 
+void SqliteDatabase::MakeCommitsDurable() {
+    // In WAL mode FULL syncs the log at every commit.
+    Exec("PRAGMA synchronous=FULL");
+}
+
 void SqliteDatabase::Begin() {
     // Taking the write lock at once keeps two writers from deadlocking later.
     Exec("BEGIN IMMEDIATE");
@@ -262,6 +275,11 @@ bool SqliteDatabase::TableExists(std::string_view table) {
 bool SqliteDatabase::ColumnExists(std::string_view table, std::string_view column) {
     return Probe("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE",
                  {std::string(table), std::string(column)});
+}
+
+bool SqliteDatabase::IndexExists(std::string_view index) {
+    return Probe("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE",
+                 {std::string(index)});
 }
 
 void SqliteDatabase::CompactDatabaseFile() {

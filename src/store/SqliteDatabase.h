@@ -27,12 +27,14 @@ public:
     std::int64_t LastInsertId() override;
     std::int64_t ChangedRows() override;
 
+    void MakeCommitsDurable() override;
     void Begin() override;
     void Commit() override;
     void Rollback() override;
 
     bool TableExists(std::string_view table) override;
     bool ColumnExists(std::string_view table, std::string_view column) override;
+    bool IndexExists(std::string_view index) override;
     void CompactDatabaseFile() override;
 
     const std::filesystem::path& File() const override { return file_; }

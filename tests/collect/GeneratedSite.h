@@ -3,12 +3,14 @@
 #include "store/Database.h"
 #include "support/LocalHttpServer.h"
 
+#include <compare>
 #include <cstdint>
 #include <string>
 
 // A generated directory site for larger runs: engine E has list pages
 // /big/eE/<prefix>P.htm with ten company links each, and every company page
-// names its company "big E-P-i" (prefix and page P, link i).
+// names its company "big E-P-i" (prefix and page P, link i) and gives its
+// telephone, address and e-mail.
 namespace corvane::test {
 
 inline constexpr int kLinksPerPage = 10;
@@ -22,5 +24,12 @@ void InsertGeneratedEngine(store::Database& main, const std::string& serverBase,
 
 // The name of link i on page P of prefix under engine E.
 std::string GeneratedName(int engineId, const std::string& prefix, int page, int link);
+
+// The fields of that company page as the engine extracts them (GBK).
+struct GeneratedCompany {
+    std::string name, tel, address, email;
+    auto operator<=>(const GeneratedCompany&) const = default;
+};
+GeneratedCompany GeneratedFields(int engineId, const std::string& prefix, int page, int link);
 
 } // namespace corvane::test

@@ -1,6 +1,7 @@
 // Runs over the generated site: auto-save, stop and resume.
 #include "collect/GeneratedSite.h"
 #include "collect/RunFixture.h"
+#include "store/DataFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,13 +106,22 @@ TEST_F(LargeRunTest, StopAndResumeLoseNoCompanyAndResumeWhereTheyStopped) {
     const Outcome second = Run({101, 102}, settings);
     ASSERT_TRUE(second.endedByItself);
 
-    // Nothing lost: every company of both engines is stored at least once;
-    // repeats are limited to the list page each engine was on.
+    // Nothing lost and nothing twice, although the page each engine was on is fetched again.
     std::set<std::string> expected = ExpectedNames(101, "list", 12);
     expected.merge(ExpectedNames(102, "a^b", 6));
     const std::multiset<std::string> stored = StoredNames();
     EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), expected);
-    EXPECT_LE(stored.size(), expected.size() + 2 * kLinksPerPage);
+    EXPECT_EQ(stored.size(), expected.size());
+    // The engines count what they stored.
+    for (int id : {101, 102}) {
+        EXPECT_EQ(Main()
+                      .QueryOne("SELECT resultcount FROM engine WHERE id = ?", {std::int64_t{id}})
+                      ->Int("resultcount"),
+                  static_cast<std::int64_t>(
+                      Cominfo()
+                          .Query("SELECT id FROM cominfo WHERE engineid = ?", {std::int64_t{id}})
+                          .size()));
+    }
 
     // Each engine resumed at the page after its pages done, under its URL template.
     const auto resumeOf = [&progress](int id, const std::string& prefixes) {
@@ -166,6 +176,46 @@ TEST_F(LargeRunTest, AReloadedEngineListIsLeftAloneAndTheRunStillEnds) {
     EXPECT_EQ(StoredNames().size(), static_cast<std::size_t>(searchedAtReload));
     EXPECT_NE(outcome.engines[0].engine.state, 3);
     EXPECT_EQ(Main().QueryOne("SELECT zt FROM engine WHERE id = 101")->Int("zt"), 0);
+}
+
+TEST_F(LargeRunTest, RowsThatCannotBeSavedStayInTheJournalAndThePagesStayNotDone) {
+    InsertGeneratedEngine(Main(), ServerBase(), 101, "list", 3);
+    auto readOnly =
+        store::Database::Open(dir / store::kCominfoFile, store::Database::OpenMode::ReadOnly);
+    cominfoForRuns = readOnly.get();
+    collect::RunSettings settings = QuickSettings();
+    settings.autoSaveCount = 10; // auto-saves fail too, and are not retried on every loop
+    const Outcome failed = Run({101}, settings);
+    cominfoForRuns = nullptr;
+    ASSERT_TRUE(failed.started);
+    EXPECT_EQ(failed.unsavedRows, 30u);
+    EXPECT_NE(failed.saveProblem.find("readonly"), std::string::npos) << failed.saveProblem;
+    EXPECT_TRUE(StoredNames().empty());
+    // Not complete and no page done: the next run fetches them all again.
+    const auto engine =
+        Main().QueryOne("SELECT zt, wcpage, resultcount FROM engine WHERE id = 101");
+    EXPECT_EQ(engine->Int("zt"), 2);
+    EXPECT_EQ(engine->Int("wcpage"), 0);
+    EXPECT_EQ(engine->Int("resultcount"), 0);
+    EXPECT_EQ(failed.engines[0].engine.state, 2);
+    EXPECT_EQ(failed.engines[0].pagesText, "0/3");
+
+    // The next run stores the kept rows first, then finds every company again
+    // without storing one twice.
+    server.ClearRequests();
+    const Outcome second = Run({101}, QuickSettings());
+    ASSERT_TRUE(second.endedByItself);
+    EXPECT_EQ(second.unsavedRows, 0u);
+    EXPECT_EQ(second.saveProblem, "");
+    const std::multiset<std::string> stored = StoredNames();
+    const std::set<std::string> expected = ExpectedNames(101, "list", 3);
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), expected);
+    EXPECT_EQ(stored.size(), expected.size());
+    EXPECT_EQ(ListPagesOf(101), (std::vector<std::string>{"list1", "list2", "list3"}));
+    const auto done = Main().QueryOne("SELECT zt, wcpage, resultcount FROM engine WHERE id = 101");
+    EXPECT_EQ(done->Int("zt"), 3);
+    EXPECT_EQ(done->Int("resultcount"), 30);
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "journal"));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace corvane::collect {
 namespace {
 
@@ -23,6 +25,7 @@ protected:
                       "name TEXT CHECK(length(name) <= 120), lxr, tel, fax, address, email, url, "
                       "jj, notefrom, engineid INTEGER, postcode, mobile, zw, jyfw, loaddate, cs1, "
                       "cs2, cs3, cs4, cs5, cs6, cs7, cs8)");
+        cominfo->Exec("CREATE UNIQUE INDEX cominfo_source ON cominfo (engineid, notefrom, name)");
     }
 
     static EngineItem Item(int id, int state, int results, int pages, int pageCount, int urlIndex,
@@ -75,7 +78,9 @@ TEST_F(ResultSaverTest, RowsGoInWithTheirFieldsAndARejectedRowIsSkipped) {
     first.extras[7] = "eight";
     ResultRow last;
     last.name = std::string(100, 'x');
-    EXPECT_EQ(InsertResultRows(*cominfo, {first, tooLong, last}), 1u);
+    const InsertOutcome outcome = InsertResultRows(*cominfo, {first, tooLong, last});
+    EXPECT_EQ(outcome.inserted, 2u);
+    EXPECT_EQ(outcome.rejected, 1u);
     const auto rows = cominfo->Query("SELECT * FROM cominfo ORDER BY id");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Text("name"), "first");
@@ -95,9 +100,58 @@ TEST_F(ResultSaverTest, LongNamesAreCutTo150BytesWithoutSplittingACharacter) {
                   "cs7, cs8)");
     ResultRow row;
     row.name = "a" + std::string(200, '\xB0'); // "a" then double-byte characters
-    EXPECT_EQ(InsertResultRows(*cominfo, {row}), 0u);
+    EXPECT_EQ(InsertResultRows(*cominfo, {row}).inserted, 1u);
     // "a" and 74 whole characters: the 75th would be cut in half.
     EXPECT_EQ(cominfo->QueryOne("SELECT name FROM cominfo")->Text("name").size(), 149u);
+}
+
+ResultRow Company(int engineId, const std::string& source, const std::string& name,
+                  const std::string& tel = {}) {
+    ResultRow row;
+    row.engineId = engineId;
+    row.source = source;
+    row.name = name;
+    row.tel = tel;
+    return row;
+}
+
+TEST_F(ResultSaverTest, ACompanyIsStoredOncePerEngineSourcePageAndName) {
+    ASSERT_EQ(InsertResultRows(*cominfo, {Company(1, "http://h/p1.htm", "a", "first")}).inserted,
+              1u);
+    // A resumed run brings p1's company back, next to new ones.
+    const InsertOutcome outcome = InsertResultRows(
+        *cominfo, {
+                      Company(1, "http://h/p1.htm", "a", "again"), // repeat
+                      Company(1, "http://h/p1.htm", "b"),          // same page, another company
+                      Company(2, "http://h/p1.htm", "a"),          // another engine
+                      Company(1, "http://h/p2.htm", "a"),          // another page
+                      Company(1, "http://h/p2.htm", "a"),          // repeat in one batch
+                  });
+    EXPECT_EQ(outcome.inserted, 3u);
+    EXPECT_EQ(outcome.duplicates, 2u);
+    EXPECT_EQ(outcome.insertedByEngine, (std::map<int, int>{{1, 2}, {2, 1}}));
+    EXPECT_EQ(outcome.notInsertedByEngine, (std::map<int, int>{{1, 2}}));
+    // The stored row keeps its values; a repeat changes nothing.
+    EXPECT_EQ(cominfo
+                  ->QueryOne("SELECT tel FROM cominfo WHERE engineid = 1 AND name = 'a' "
+                             "AND notefrom = 'http://h/p1.htm'")
+                  ->Text("tel"),
+              "first");
+    EXPECT_EQ(cominfo->Query("SELECT id FROM cominfo").size(), 4u);
+}
+
+TEST_F(ResultSaverTest, AFileThatCannotBeWrittenStoresNothingAndSaysSo) {
+    cominfo.reset();
+    auto readOnly = Database::Open(dir / "cominfo.jdb", Database::OpenMode::ReadOnly);
+    EXPECT_THROW(InsertResultRows(*readOnly, {Company(1, "u", "a"), Company(1, "u", "b")}),
+                 store::DbError);
+    auto holder = Database::Open(dir / "cominfo.jdb", Database::OpenMode::ExistingOnly);
+    holder->Begin(); // a second connection holds the write lock
+    auto waiting = Database::Open(dir / "cominfo.jdb", Database::OpenMode::ExistingOnly,
+                                  std::chrono::milliseconds(20));
+    EXPECT_THROW(InsertResultRows(*waiting, {Company(1, "u", "a")}), store::DbBusyError);
+    holder->Rollback();
+    EXPECT_TRUE(holder->Query("SELECT id FROM cominfo").empty());
 }
 
 } // namespace

@@ -59,12 +59,15 @@ RunFixture::Outcome RunFixture::Run(const std::vector<std::int64_t>& ids,
     collect::RunRequest request;
     request.keyRegion.keywordRun = keywordRun;
     request.keyRegion.keyword = keyword;
-    collect::SearchRun run(host, outcome.engines, Main(), Cominfo(), std::move(settings), request,
-                           collect::NetworkDownloader(*session));
+    collect::SearchRun run(host, outcome.engines, Main(),
+                           cominfoForRuns != nullptr ? *cominfoForRuns : Cominfo(),
+                           std::move(settings), request, collect::NetworkDownloader(*session));
     outcome.started = run.B1Click();
     if (outcome.started) {
         host.RunUntilEnded(run, [&] { return stopWhen && stopWhen(run); });
         outcome.endedByItself = host.EndedByItself();
+        outcome.unsavedRows = run.UnsavedRows();
+        outcome.saveProblem = run.SaveProblem();
     }
     return outcome;
 }

@@ -37,6 +37,8 @@ protected:
         std::vector<std::size_t> assignedRows; // rows in the order slots first took them
         std::size_t maxSearching = 0;          // engines searched at the same time
         std::vector<std::string> debugLines;
+        std::size_t unsavedRows = 0; // SearchRun::UnsavedRows after the stop
+        std::string saveProblem;
     };
 
     // Loads the engines by id and runs them; stopWhen (optional, main thread)
@@ -47,6 +49,9 @@ protected:
 
     // Requests whose target starts with prefix, in arrival order.
     std::vector<HttpRequest> RequestsTo(const std::string& prefix) const;
+
+    // The cominfo.jdb connection runs use, when not the data folder's own.
+    store::Database* cominfoForRuns = nullptr;
 
     LocalHttpServer server;
     TempDir dir;

@@ -94,7 +94,7 @@ TEST_F(SearchCliTest, SigintStopsTheRunAndTheNextSearchResumesWithoutLosingARow)
 
     ASSERT_EQ(RunToEnd({"--engine", "101", "102"}), 0) << Stderr();
     const auto store = Open();
-    std::set<std::string> names;
+    std::multiset<std::string> names;
     for (const auto& row : store->Cominfo().Query("SELECT name FROM cominfo")) {
         names.insert(row.Text("name"));
     }
@@ -108,7 +108,8 @@ TEST_F(SearchCliTest, SigintStopsTheRunAndTheNextSearchResumesWithoutLosingARow)
             }
         }
     }
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+    EXPECT_EQ(names.size(), expected.size()); // the pages fetched again stored nothing twice
     for (const auto& row : store->Main().Query("SELECT zt FROM engine WHERE id > 100")) {
         EXPECT_EQ(row.Int("zt"), 3);
     }

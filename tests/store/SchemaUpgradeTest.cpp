@@ -168,3 +168,39 @@ TEST(SchemaUpgradeTest, AFailedStepKeepsTheVersionSoTheNextStartTriesAgain) {
 
 } // namespace
 } // namespace corvane::store
+
+namespace corvane::store {
+namespace {
+
+TEST(SchemaUpgradeTest, RepeatsStoredBeforeTheSourceIndexGoAndTheirFavouriteFolderStays) {
+    test::TempDir dir;
+    {
+        OpenResult created = OpenDataFolder(dir.Path());
+        ASSERT_EQ(created.status, OpenStatus::Created) << created.detail;
+        Database& cominfo = created.store->Cominfo();
+        cominfo.Exec("DROP INDEX cominfo_source");
+        // id: engine, source, name, favourite folder
+        cominfo.ExecScript("INSERT INTO cominfo (id, engineid, notefrom, name, favid) VALUES "
+                           "(1, 7, 'u1', 'a', 0), (2, 7, 'u1', 'a', 5), (3, 7, 'u1', 'a', 0),"
+                           "(4, 7, 'u1', 'b', 0), (5, 8, 'u1', 'a', 0), (6, 7, 'u2', 'a', 0),"
+                           "(7, 7, NULL, 'c', 0), (8, 7, NULL, 'c', 0), (9, 8, 'u1', 'a', 0);");
+    }
+    OpenResult reopened = OpenDataFolder(dir.Path());
+    ASSERT_EQ(reopened.status, OpenStatus::Opened) << reopened.detail;
+    Database& cominfo = reopened.store->Cominfo();
+    EXPECT_TRUE(cominfo.IndexExists("cominfo_source"));
+    std::vector<std::pair<std::int64_t, std::int64_t>> kept;
+    for (const auto& row : cominfo.Query("SELECT id, favid FROM cominfo ORDER BY id")) {
+        kept.emplace_back(row.Int("id"), row.Int("favid"));
+    }
+    // The oldest of each repeat stays, filed where a later copy was; rows
+    // without a source are no repeats of each other.
+    EXPECT_EQ(kept, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                        {1, 5}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}));
+    EXPECT_THROW(
+        cominfo.Exec("INSERT INTO cominfo (engineid, notefrom, name) VALUES (7, 'u2', 'a')"),
+        DbRowError);
+}
+
+} // namespace
+} // namespace corvane::store

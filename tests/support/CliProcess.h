@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     void Signal(int signal) const;
     // Exit code, or -1 when it did not exit normally.
     int Wait();
+    // The exit code (-1: not normally) once it has ended; nothing while it runs.
+    std::optional<int> Ended();
 
 private:
     pid_t pid_ = -1;
