@@ -3,6 +3,7 @@
 #include "app/base/MessageBoxes.h"
 #include "app/base/QtText.h"
 #include "base/DebugLog.h"
+#include "collect/JournalFold.h"
 #include "store/DataFolder.h"
 #include "store/StartupMessages.h"
 
@@ -34,6 +35,20 @@ QString WithDetail(std::string_view message, const std::string& detail) {
     return text;
 }
 
+// Companies a killed or failed search left in its journal go into the database now.
+void FoldEarlierSearches(store::DataStore& store, QWidget* parent) {
+    const collect::FoldOutcome folded =
+        collect::FoldResultJournals(store.Folder(), store.Cominfo(), store.Main());
+    if (folded.added > 0) {
+        DebugLog(std::to_string(folded.added) + " companies of an interrupted search saved");
+    }
+    if (folded.waiting > 0) {
+        WarnBox(parent, WithDetail("上次搜索的 " + std::to_string(folded.waiting) +
+                                       " 条公司信息尚未保存，将在下次启动时保存。",
+                                   folded.problem));
+    }
+}
+
 } // namespace
 
 std::unique_ptr<store::DataStore> OpenDataFolderForWindow(const std::filesystem::path& folder,
@@ -47,6 +62,8 @@ std::unique_ptr<store::DataStore> OpenDataFolderForWindow(const std::filesystem:
     }
     switch (result.status) {
     case store::OpenStatus::Opened:
+        FoldEarlierSearches(*result.store, parent);
+        return std::move(result.store);
     case store::OpenStatus::Created:
         return std::move(result.store);
     case store::OpenStatus::UpgradePending:

@@ -1,8 +1,8 @@
 // corvane-cli search killed mid-run, and searching while another program
 // holds cominfo.jdb locked: nothing is lost, nothing is stored twice.
-#include "support/CliProcess.h"
 #include "collect/GeneratedSite.h"
 #include "store/DataFolder.h"
+#include "support/CliProcess.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 #include "templates/GbkCodec.h"
