@@ -54,10 +54,10 @@ void BM_SaveResultRows(benchmark::State& state) {
     auto& cominfo = opened.store->Cominfo();
     const auto rows = CompanyRows(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const std::size_t rejected = corvane::collect::InsertResultRows(cominfo, rows);
+        const auto outcome = corvane::collect::InsertResultRows(cominfo, rows);
         state.PauseTiming();
-        if (rejected != 0) {
-            state.SkipWithError("rows were rejected");
+        if (outcome.inserted != rows.size()) {
+            state.SkipWithError("rows were not stored");
         }
         cominfo.Exec("DELETE FROM cominfo");
         state.ResumeTiming();
