@@ -146,6 +146,7 @@ collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug
     collect::RunSettings run;
     run.maxThread = settings.maxThread;
     run.maxSearch = settings.maxSearch;
+    run.listAhead = settings.listAhead;
     run.autoSaveCount = settings.autoSaveCount;
     run.pauseOn = settings.qyslxz;
     run.pauseEvery = settings.searchSLXZ;

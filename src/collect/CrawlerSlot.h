@@ -3,24 +3,32 @@
 #include "collect/MainThread.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace corvane::collect {
 
+// One list page of a crawler, from its fetch until every company page it
+// queued is analysed.
+struct SearchRun::ListPage {
+    ListPage(int urlIndexOfPage, int pageNumber) : urlIndex(urlIndexOfPage), page(pageNumber) {}
+    const int urlIndex;
+    const int page;
+    // Fetching it or queueing its links: only this says its links are all queued.
+    std::atomic<bool> listing{true};
+    std::atomic<int> pending{0}; // its company-page entries queued and not yet finished
+    bool Finished() const { return !listing && pending <= 0; }
+};
+
 // One crawler slot of a run: its crawler thread and the crawler's state. The
 // coordinator configures it (main thread) before the thread starts; then the
 // crawler owns the plain fields, and the atomics are shared with analysers.
 struct SearchRun::CrawlerSlot {
     std::atomic<bool> free{true};
-    std::atomic<bool> ready{true}; // may fetch its next list page
-    // Fetching its current list page or queueing its links; analysers may set
-    // ready meanwhile (between list-template parts), so only this says the
-    // page's links are all queued.
-    std::atomic<bool> listing{false};
-    std::atomic<int> pending{0}; // company-page entries queued and not yet finished
     std::atomic<bool> stop{false};
     std::atomic<int> currentPage{0}; // last list page fetched under the current URL template
     std::thread thread;
@@ -31,6 +39,24 @@ struct SearchRun::CrawlerSlot {
     std::vector<std::string> urlTemplates;
     int urlIndex = 0;
     std::string currentUrlTemplate;
+
+    // The list pages fetched and not yet finished, oldest first (a finished
+    // page stays until those before it are finished too), and the last page
+    // up to which all are: the progress a save may record.
+    std::mutex windowMutex;
+    std::deque<std::shared_ptr<ListPage>> window;
+    int doneUrlIndex = 0;
+    int donePage = 0;
+
+    // Drops the finished pages at the front, moving the done position on.
+    // Call with windowMutex held.
+    void DropFinishedPages() {
+        while (!window.empty() && window.front()->Finished()) {
+            doneUrlIndex = window.front()->urlIndex;
+            donePage = window.front()->page;
+            window.pop_front();
+        }
+    }
 };
 
 } // namespace corvane::collect

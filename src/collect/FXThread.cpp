@@ -33,11 +33,12 @@ void SearchRun::MainFX() {
     if (!entry) {
         return;
     }
-    CrawlerSlot& slot = *slots_[entry->slot];
-    CompanyFX(*entry);
-    --slot.pending;
-    slot.ready = true;
-    WakeAll();
+    // A page the stop caught before its companies were handed over stays
+    // unfinished, so no save counts its list page done.
+    if (CompanyFX(*entry)) {
+        --entry->listPage->pending;
+        WakeAll();
+    }
 }
 
 std::optional<SearchRun::PageEntry> SearchRun::GetNewPage() {
@@ -47,7 +48,6 @@ std::optional<SearchRun::PageEntry> SearchRun::GetNewPage() {
     PageEntry entry = std::move(queue_.front());
     queue_.pop_front();
     --queued_;
-    slots_[entry.slot]->ready = false;
     return entry;
 }
 
@@ -70,9 +70,13 @@ std::string SearchRun::FetchCompanyPages(const TEngine& engine, const std::strin
     return combined;
 }
 
-void SearchRun::CompanyFX(const PageEntry& entry) {
-    if (Stopping() || entry.url.empty()) {
-        return;
+// True once the page is dealt with: its companies handed over, or none found.
+bool SearchRun::CompanyFX(const PageEntry& entry) {
+    if (Stopping()) {
+        return false;
+    }
+    if (entry.url.empty()) {
+        return true;
     }
     const TEngine& engine = *entry.engine;
     TCompany company;
@@ -84,11 +88,16 @@ void SearchRun::CompanyFX(const PageEntry& entry) {
         });
     } catch (const std::exception& error) {
         DebugLog("company page " + entry.url + " not analysed: " + error.what());
-        return;
+        return true;
     }
     const std::size_t count = SplitText(company.name, "^").size();
+    bool handedOver = false;
     OnMain([&] {
-        if (Stopping() || listReloaded_) {
+        if (Stopping()) {
+            return;
+        }
+        handedOver = true;
+        if (listReloaded_) {
             return;
         }
         if (company.name.empty()) {
@@ -98,6 +107,7 @@ void SearchRun::CompanyFX(const PageEntry& entry) {
         }
         SaveCompany(company, count, entry, engine.id);
     });
+    return handedOver;
 }
 
 void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,

@@ -118,6 +118,7 @@ void SearchRun::S4Click() {
     if (SaveSearchResults()) {
         saved_ += results_.size();
         unsavedRows_ = 0;
+        ShowStoredPages();
         if (journal_) {
             journal_->Remove();
         }
@@ -129,6 +130,21 @@ void SearchRun::S4Click() {
         }
     }
     host_.RunEnded(byItself_);
+}
+
+// After a stop the page column shows what is stored, not the page last fetched.
+void SearchRun::ShowStoredPages() {
+    if (listReloaded_) {
+        return;
+    }
+    for (std::size_t row = 0; row < engines_.size(); ++row) {
+        EngineItem& item = engines_[row];
+        const std::string stored = PagesText(item.engine, request_.KeywordRun());
+        if (item.ticked && item.pagesText != stored) {
+            item.pagesText = stored;
+            host_.EngineRowChanged(row);
+        }
+    }
 }
 
 void SearchRun::FoldEarlierJournals() {
@@ -250,13 +266,18 @@ void SearchRun::ConfigureSlot(std::size_t slotIndex, std::size_t row) {
     // even when no count is stored yet.
     slot.pageCount = request_.KeywordRun() ? std::max(engine.pageCount, 1) : engine.pageCount;
     slot.currentPage = engine.pagesDone;
-    slot.pending = 0;
     slot.urlTemplates = SplitText(engine.listUrls, "^");
     const int count = static_cast<int>(slot.urlTemplates.size());
     slot.urlIndex = count < 2 || engine.urlTemplateIndex >= count || engine.urlTemplateIndex < 0
                         ? 0
                         : engine.urlTemplateIndex;
     engine.urlTemplateIndex = slot.urlIndex;
+    {
+        std::lock_guard lock(slot.windowMutex);
+        slot.window.clear();
+        slot.doneUrlIndex = slot.urlIndex;
+        slot.donePage = engine.pagesDone;
+    }
     slot.currentUrlTemplate =
         count == 0 ? std::string()
                    : SubstituteKeyRegion(slot.urlTemplates[static_cast<std::size_t>(slot.urlIndex)],
@@ -265,7 +286,6 @@ void SearchRun::ConfigureSlot(std::size_t slotIndex, std::size_t row) {
     engine.state = engines::kStateSearching;
     host_.EngineRowChanged(row);
     slot.stop = false;
-    slot.ready = true;
     slot.free = false;
     StartThread(slot.thread, [this, slotIndex] { SearchThreadBody(slotIndex); });
 }
@@ -291,8 +311,8 @@ void SearchRun::CommitFinishedPages() {
         return;
     }
     for (const auto& slot : slots_) {
-        if (!slot->free && slot->ready && !slot->listing && slot->pending <= 0) {
-            engines_[slot->engineRow].engine.pagesDone = slot->currentPage;
+        if (!slot->free) {
+            RecordProgress(*slot);
         }
     }
 }
@@ -301,6 +321,19 @@ void SearchRun::CommitFinishedPages() {
 // progress that counts their pages done. A failure in between can only make
 // a later run fetch a page again, never skip one. Returns false when the rows
 // could not be stored (they stay in the buffer and the journal).
+// The engine's pages done are the last list page such that it and every
+// page before it have all their company pages analysed.
+void SearchRun::RecordProgress(CrawlerSlot& slot) {
+    if (listReloaded_) {
+        return;
+    }
+    TEngine& engine = engines_[slot.engineRow].engine;
+    std::lock_guard lock(slot.windowMutex);
+    slot.DropFinishedPages();
+    engine.urlTemplateIndex = slot.doneUrlIndex;
+    engine.pagesDone = slot.donePage;
+}
+
 bool SearchRun::SaveSearchResults() {
     if (saving_) {
         return false;

@@ -37,9 +37,12 @@ struct RunSettings {
     int maxThread = 10;      // analysers
     int maxSearch = 5;       // engines searched at once
     int autoSaveCount = 200; // result rows that trigger a save; 0 = never
-    bool pauseOn = false;    // QYSLXZ
-    int pauseEvery = 100;    // SearchSLXZ; 0 or less disables the pause
-    int pauseSeconds = 20;   // SearchTopSecond
+    // List pages a crawler may fetch beyond the oldest one whose companies
+    // are not all analysed yet (ListAhead); 0: one list page at a time.
+    int listAhead = 2;
+    bool pauseOn = false;  // QYSLXZ
+    int pauseEvery = 100;  // SearchSLXZ; 0 or less disables the pause
+    int pauseSeconds = 20; // SearchTopSecond
     SearchFilter filter;
     bool debug = false;
 };
@@ -113,9 +116,10 @@ public:
 
 private:
     struct CrawlerSlot;
+    struct ListPage;
     struct PageEntry {
         std::size_t engineRow = 0;
-        std::size_t slot = 0;
+        std::shared_ptr<ListPage> listPage; // the list page that queued it
         std::shared_ptr<const TEngine> engine;
         std::string url; // one address, or several joined by "^"
     };
@@ -131,6 +135,7 @@ private:
     bool SaveRows();
     void SaveProgress();
     void HoldBackProgress();
+    void ShowStoredPages();
     void CommitFinishedPages();
     void FoldEarlierJournals();
     void StartJournal();
@@ -138,13 +143,17 @@ private:
 
     // Crawler (TSearchThread).
     void SearchThreadBody(std::size_t slotIndex);
+    bool MayStep(CrawlerSlot& slot);
     void MainSearch(std::size_t slotIndex);
     void SearchUrl(std::size_t slotIndex);
-    void TableFX(const std::string& sURL, std::size_t slotIndex);
+    void FetchNextListPage(CrawlerSlot& slot);
+    void TableFX(const std::string& sURL, CrawlerSlot& slot,
+                 const std::shared_ptr<ListPage>& listPage);
     void TakePageCount(CrawlerSlot& slot, const std::string& page);
-    void QueueLinks(std::size_t slotIndex, const std::string& sURL,
-                    const std::vector<std::string>& links, const std::string& exclusion,
-                    bool checkSeen);
+    void QueueLinks(CrawlerSlot& slot, const std::shared_ptr<ListPage>& listPage,
+                    const std::string& sURL, const std::vector<std::string>& links,
+                    const std::string& exclusion, bool checkSeen);
+    void RecordProgress(CrawlerSlot& slot);
     void AddPageUrl(PageEntry entry);
     void ShowSlotProgress(CrawlerSlot& slot);
     std::string FetchListPage(const TEngine& engine, const std::string& url) const;
@@ -153,7 +162,7 @@ private:
     void FXThreadBody();
     void MainFX();
     std::optional<PageEntry> GetNewPage();
-    void CompanyFX(const PageEntry& entry);
+    bool CompanyFX(const PageEntry& entry);
     void SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,
                      int engineId);
     std::string FetchCompanyPages(const TEngine& engine, const std::string& sURL);

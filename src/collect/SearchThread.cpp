@@ -29,66 +29,45 @@ std::string SeenKey(const std::string& link) {
 
 void SearchRun::SearchThreadBody(std::size_t slotIndex) {
     CrawlerSlot& slot = *slots_[slotIndex];
-    const auto mayStep = [this, &slot] {
-        return !held_ && slot.ready && slot.pending <= 0;
-    };
     while (!Stopping() && !slot.stop) {
-        WaitFor([this, &slot, &mayStep] { return Stopping() || slot.stop || mayStep(); });
-        if (!Stopping() && !slot.stop && mayStep()) {
+        WaitFor([this, &slot] { return Stopping() || slot.stop || MayStep(slot); });
+        if (!Stopping() && !slot.stop && MayStep(slot)) {
             MainSearch(slotIndex);
         }
     }
+}
+
+// A crawler fetches a list page while at most ListAhead pages before it are
+// unfinished; it moves to the next URL template at once, and completes its
+// engine only when every page is finished.
+bool SearchRun::MayStep(CrawlerSlot& slot) {
+    if (held_) {
+        return false;
+    }
+    std::lock_guard lock(slot.windowMutex);
+    slot.DropFinishedPages();
+    if (slot.currentPage < slot.pageCount) {
+        return slot.window.size() <= static_cast<std::size_t>(std::max(settings_.listAhead, 0));
+    }
+    return slot.urlIndex < static_cast<int>(slot.urlTemplates.size()) - 1 || slot.window.empty();
 }
 
 void SearchRun::MainSearch(std::size_t slotIndex) {
     try {
         SearchUrl(slotIndex);
     } catch (const std::exception& error) {
-        slots_[slotIndex]->listing = false;
-        slots_[slotIndex]->ready = true;
-        DebugLog(std::string("list page skipped: ") + error.what());
+        DebugLog(std::string("list step skipped: ") + error.what());
     }
 }
 
 void SearchRun::SearchUrl(std::size_t slotIndex) {
     CrawlerSlot& slot = *slots_[slotIndex];
-    if (Stopping() || slot.stop || slot.pending > 0) {
+    if (Stopping() || slot.stop) {
         return;
     }
     const TEngine& engine = *slot.engine;
     if (slot.currentPage < slot.pageCount) {
-        // The page before is finished (nothing pending): it now counts as done.
-        const bool advanced = OnMain([this, &slot] {
-            if (Stopping()) {
-                return;
-            }
-            if (!listReloaded_) {
-                engines_[slot.engineRow].engine.pagesDone = slot.currentPage;
-            }
-            slot.ready = false;
-            slot.listing = true;
-            ++slot.currentPage;
-        });
-        if (!advanced || Stopping()) {
-            return;
-        }
-        std::string address;
-        try {
-            address = BuildPageUrl(slot.currentUrlTemplate, slot.currentPage);
-        } catch (const std::exception& error) {
-            DebugLog("list page " + std::to_string(slot.currentPage.load()) +
-                     " skipped: " + error.what());
-        }
-        if (!address.empty()) {
-            Debug(texts::ListPageLabel() + address);
-            Debug(texts::ListTemplateLabel() + engine.listTemplate);
-            TableFX(address, slotIndex);
-        }
-        ++listPages_;
-        slot.listing = false;
-        slot.ready = true;
-        WakeAll();
-        OnMain([this, &slot] { ShowSlotProgress(slot); });
+        FetchNextListPage(slot);
         return;
     }
     if (slot.urlIndex < static_cast<int>(slot.urlTemplates.size()) - 1) {
@@ -101,11 +80,6 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
                 return;
             }
             slot.currentPage = 0;
-            if (!listReloaded_) {
-                TEngine& record = engines_[slot.engineRow].engine;
-                record.urlTemplateIndex = slot.urlIndex;
-                record.pagesDone = 0;
-            }
             ShowSlotProgress(slot);
         });
         return;
@@ -115,8 +89,8 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
             return;
         }
         if (!listReloaded_) {
+            RecordProgress(slot);
             EngineItem& item = engines_[slot.engineRow];
-            item.engine.pagesDone = slot.currentPage;
             item.engine.state = engines::kStateDone;
             item.stateText = engines::EngineStatusText(engines::kStateDone);
             host_.EngineRowChanged(slot.engineRow);
@@ -126,6 +100,45 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
         slotFreed_ = true;
     });
     WakeAll();
+}
+
+void SearchRun::FetchNextListPage(CrawlerSlot& slot) {
+    std::shared_ptr<ListPage> listPage;
+    const bool advanced = OnMain([this, &slot, &listPage] {
+        if (Stopping()) {
+            return;
+        }
+        RecordProgress(slot);
+        ++slot.currentPage;
+        listPage = std::make_shared<ListPage>(slot.urlIndex, slot.currentPage);
+        std::lock_guard lock(slot.windowMutex);
+        slot.window.push_back(listPage);
+    });
+    if (!advanced || !listPage) {
+        return;
+    }
+    // However the page ends (fetched, failed, skipped), its links are all queued then.
+    struct ListingEnds {
+        ListPage& page;
+        SearchRun& run;
+        ~ListingEnds() {
+            page.listing = false;
+            run.WakeAll();
+        }
+    } listingEnds{*listPage, *this};
+    std::string address;
+    try {
+        address = BuildPageUrl(slot.currentUrlTemplate, listPage->page);
+    } catch (const std::exception& error) {
+        DebugLog("list page " + std::to_string(listPage->page) + " skipped: " + error.what());
+    }
+    if (!address.empty()) {
+        Debug(texts::ListPageLabel() + address);
+        Debug(texts::ListTemplateLabel() + slot.engine->listTemplate);
+        TableFX(address, slot, listPage);
+    }
+    ++listPages_;
+    OnMain([this, &slot] { ShowSlotProgress(slot); });
 }
 
 void SearchRun::ShowSlotProgress(CrawlerSlot& slot) {
@@ -145,18 +158,18 @@ std::string SearchRun::FetchListPage(const TEngine& engine, const std::string& u
     return engine.ListPagesUtf8() ? Utf8ToGbk(page) : page;
 }
 
-void SearchRun::TableFX(const std::string& sURL, std::size_t slotIndex) {
-    CrawlerSlot& slot = *slots_[slotIndex];
+void SearchRun::TableFX(const std::string& sURL, CrawlerSlot& slot,
+                        const std::shared_ptr<ListPage>& listPage) {
     if (Stopping()) {
         return;
     }
     PauseIfDue();
     const TEngine& engine = *slot.engine;
-    const bool firstKeywordPage = request_.KeywordRun() && slot.currentPage == 1;
+    const bool firstKeywordPage = request_.KeywordRun() && listPage->page == 1;
     try {
         if (engine.listTemplate.empty()) {
             if (!firstKeywordPage) {
-                QueueLinks(slotIndex, sURL, {sURL}, std::string(), false);
+                QueueLinks(slot, listPage, sURL, {sURL}, std::string(), false);
             } else {
                 TakePageCount(slot, FetchListPage(engine, sURL));
             }
@@ -175,7 +188,7 @@ void SearchRun::TableFX(const std::string& sURL, std::size_t slotIndex) {
             if (Stopping()) {
                 return;
             }
-            QueueLinks(slotIndex, sURL, links, part.exclusion, true);
+            QueueLinks(slot, listPage, sURL, links, part.exclusion, true);
         }
     } catch (const std::exception& error) {
         DebugLog("list page " + sURL + " not analysed: " + error.what());
@@ -188,14 +201,13 @@ void SearchRun::TakePageCount(CrawlerSlot& slot, const std::string& page) {
     }
 }
 
-void SearchRun::QueueLinks(std::size_t slotIndex, const std::string& sURL,
-                           const std::vector<std::string>& links, const std::string& exclusion,
-                           bool checkSeen) {
+void SearchRun::QueueLinks(CrawlerSlot& slot, const std::shared_ptr<ListPage>& listPage,
+                           const std::string& sURL, const std::vector<std::string>& links,
+                           const std::string& exclusion, bool checkSeen) {
     for (const std::string& link : links) {
         Debug(texts::LinkLabel() + link);
     }
     OnMain([&] {
-        CrawlerSlot& slot = *slots_[slotIndex];
         for (const std::string& link : links) {
             if (Stopping()) {
                 return;
@@ -214,8 +226,8 @@ void SearchRun::QueueLinks(std::size_t slotIndex, const std::string& sURL,
             if (!exclusion.empty() && GbkFind(address, exclusion) != std::string::npos) {
                 continue;
             }
-            ++slot.pending;
-            AddPageUrl({slot.engineRow, slotIndex, slot.engine, std::move(address)});
+            ++listPage->pending;
+            AddPageUrl({slot.engineRow, listPage, slot.engine, std::move(address)});
             if (checkSeen) {
                 seenLinks_.insert(std::move(key));
             }

@@ -25,6 +25,7 @@ constexpr std::array kSettings = {
     SettingKey{"SoftVer", "3.4"},
     SettingKey{"MaxThread", "10"},
     SettingKey{"MaxSearch", "5"},
+    SettingKey{"ListAhead", "2"},
     SettingKey{"AutoSave", "2"},
     SettingKey{"MaxPerPage", "200"},
     SettingKey{"SearchTimeOut", "30"},

@@ -112,6 +112,7 @@ Settings LoadSettings(Database& cominfo) {
         AutoSaveCountForIndex(ParseIntegerSetting(read("AutoSave"), 2)).value_or(s.autoSaveCount);
     s.lastKey = read("lastKey");
     s.maxSearch = ParseIntegerSetting(read("MaxSearch"), 5);
+    s.listAhead = std::max(ParseIntegerSetting(read("ListAhead"), 2), 0);
     s.maxPerPage = ParseIntegerSetting(read("MaxPerPage"), 200);
     s.gl = read("gl") != "0";
     s.glbz = ParseIntegerSetting(read("glbz"), 0);

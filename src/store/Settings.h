@@ -24,6 +24,8 @@ struct Settings {
     int autoSaveCount = 0;
     std::string lastKey;
     int maxSearch = 5;
+    // List pages a crawler may fetch ahead of the oldest unfinished one.
+    int listAhead = 2;
     int maxPerPage = 200;
     // Search-time filter: on unless stored as exactly "0".
     bool gl = false;

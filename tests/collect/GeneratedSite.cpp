@@ -7,9 +7,8 @@
 #include <cstdio>
 
 namespace corvane::test {
-namespace {
 
-HttpResponse Page(const HttpRequest& request) {
+HttpResponse GeneratedSitePage(const HttpRequest& request) {
     const char* target = request.target.c_str();
     int engine = 0;
     int page = 0;
@@ -36,10 +35,8 @@ HttpResponse Page(const HttpRequest& request) {
     return HttpResponse::Text("not found", 404);
 }
 
-} // namespace
-
 void ServeGeneratedSite(LocalHttpServer& server) {
-    server.SetFallback(Page);
+    server.SetFallback(GeneratedSitePage);
 }
 
 std::string GeneratedName(int engineId, const std::string& prefix, int page, int link) {

@@ -16,6 +16,8 @@ namespace corvane::test {
 inline constexpr int kLinksPerPage = 10;
 
 void ServeGeneratedSite(LocalHttpServer& server);
+// The page of the site at the request's target (404 when there is none).
+HttpResponse GeneratedSitePage(const HttpRequest& request);
 
 // Inserts a category engine whose URL templates are the given prefixes
 // ("list" or "a^b" style, "^"-separated), each with pageCount pages.

@@ -123,26 +123,99 @@ TEST_F(LargeRunTest, StopAndResumeLoseNoCompanyAndResumeWhereTheyStopped) {
                           .size()));
     }
 
-    // Each engine resumed at the page after its pages done, under its URL template.
-    const auto resumeOf = [&progress](int id, const std::string& prefixes) {
+    // Each engine resumed at the page after its pages done, under its URL
+    // template; every page of the first template done leads to the second.
+    const auto resumeOf = [&progress](int id, const std::string& prefixes, int pageCount) {
         const Progress& p = progress[id];
-        const std::string prefix = prefixes == "list" ? "list" : (p.urlIndex == 0 ? "a" : "b");
-        return prefix + std::to_string(p.pagesDone + 1);
+        if (prefixes == "list") {
+            return "list" + std::to_string(p.pagesDone + 1);
+        }
+        if (p.urlIndex == 0 && p.pagesDone >= pageCount) {
+            return std::string("b1");
+        }
+        return (p.urlIndex == 0 ? "a" : "b") + std::to_string(p.pagesDone + 1);
     };
     if (progress[101].state == 2) {
         const auto pages = ListPagesOf(101);
         ASSERT_FALSE(pages.empty());
-        EXPECT_EQ(pages.front(), resumeOf(101, "list"));
+        EXPECT_EQ(pages.front(), resumeOf(101, "list", 12));
     }
     if (progress[102].state == 2) {
         const auto pages = ListPagesOf(102);
         ASSERT_FALSE(pages.empty());
-        EXPECT_EQ(pages.front(), resumeOf(102, "a^b"));
-        if (progress[102].urlIndex == 1) {
+        EXPECT_EQ(pages.front(), resumeOf(102, "a^b", 6));
+        if (pages.front()[0] == 'b') {
             EXPECT_TRUE(std::none_of(pages.begin(), pages.end(),
                                      [](const std::string& page) { return page[0] == 'a'; }));
         }
     }
+}
+
+TEST_F(LargeRunTest, WithoutListAheadTheNextListPageWaitsForEveryCompanyOfThePageBefore) {
+    InsertGeneratedEngine(Main(), ServerBase(), 101, "list", 4);
+    server.SetResponseDelay(std::chrono::milliseconds(2));
+    collect::RunSettings settings = QuickSettings();
+    settings.listAhead = 0;
+    ASSERT_TRUE(Run({101}, settings).endedByItself);
+    // In arrival order: list page P comes after every company page of P - 1.
+    int companiesOfPrevious = 0;
+    int listPage = 0;
+    for (const HttpRequest& request : RequestsTo("/big/e101/")) {
+        if (request.target.find("co_") == std::string::npos) {
+            if (listPage > 0) {
+                EXPECT_EQ(companiesOfPrevious, kLinksPerPage) << request.target;
+            }
+            ++listPage;
+            companiesOfPrevious = 0;
+        } else {
+            EXPECT_NE(request.target.find("_list_" + std::to_string(listPage) + "_"),
+                      std::string::npos)
+                << request.target << " while on list page " << listPage;
+            ++companiesOfPrevious;
+        }
+    }
+    EXPECT_EQ(listPage, 4);
+}
+
+TEST_F(LargeRunTest, ListPagesAheadAreBoundedAndProgressCountsOnlyPagesFinishedInOrder) {
+    InsertGeneratedEngine(Main(), ServerBase(), 101, "list", 8);
+    // One company of page 2 answers only when the run stops (its download is cancelled).
+    server.Route("/big/e101/co_list_2_1.htm", [](const HttpRequest& request) {
+        HttpResponse response = GeneratedSitePage(request);
+        response.delay = std::chrono::seconds(60);
+        return response;
+    });
+    FetchOptions patient;
+    patient.timeoutSeconds = 300;
+    session = std::make_unique<FetchSession>(patient);
+    collect::RunSettings settings = QuickSettings();
+    settings.listAhead = 2;
+    // Pages 1, 3 and 4 and the rest of page 2: everything the crawler may reach.
+    const Outcome first = Run({101}, settings, {}, [this](const collect::SearchRun& run) {
+        if (run.SearchedCount() < 39) {
+            return false;
+        }
+        session->Cancel();
+        return true;
+    });
+    ASSERT_FALSE(first.endedByItself);
+    // Two pages ahead of page 2, never a third.
+    EXPECT_EQ(ListPagesOf(101), (std::vector<std::string>{"list1", "list2", "list3", "list4"}));
+    const auto engine = Main().QueryOne("SELECT zt, wcpage FROM engine WHERE id = 101");
+    EXPECT_EQ(engine->Int("zt"), 2);
+    EXPECT_EQ(engine->Int("wcpage"), 1);
+    EXPECT_EQ(first.engines[0].pagesText, "1/8");
+    EXPECT_EQ(StoredNames().size(), 39u);
+
+    // The next run starts again at page 2 and stores every company once.
+    session = std::make_unique<FetchSession>(FetchOptions{});
+    server.Route("/big/e101/co_list_2_1.htm", GeneratedSitePage);
+    server.ClearRequests();
+    ASSERT_TRUE(Run({101}, settings).endedByItself);
+    EXPECT_EQ(ListPagesOf(101).front(), "list2");
+    const std::multiset<std::string> stored = StoredNames();
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), ExpectedNames(101, "list", 8));
+    EXPECT_EQ(stored.size(), 80u);
 }
 
 TEST_F(LargeRunTest, ASecondStopIsHarmless) {

@@ -35,6 +35,7 @@ TEST_F(SettingsTest, AFreshFolderLoadsEveryDefaultAndWritesNothing) {
     EXPECT_EQ(Cominfo().Query("SELECT * FROM XTCS").size(), rowsBefore);
     EXPECT_EQ(s.maxThread, 10);
     EXPECT_EQ(s.maxSearch, 5);
+    EXPECT_EQ(s.listAhead, 2);
     EXPECT_EQ(s.autoSaveCount, 200);
     EXPECT_EQ(s.maxPerPage, 200);
     EXPECT_EQ(s.searchTimeOut, 30);
@@ -77,6 +78,14 @@ TEST_F(SettingsTest, StoredTextsFollowTheirParseRules) {
         {"MaxThread", "7",
          [](const Settings& s) {
              return s.maxThread == 7;
+         }},
+        {"ListAhead", "0",
+         [](const Settings& s) {
+             return s.listAhead == 0;
+         }},
+        {"ListAhead", "-4",
+         [](const Settings& s) {
+             return s.listAhead == 0;
          }},
         {"MaxPerPage", "1e3",
          [](const Settings& s) {
