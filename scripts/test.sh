@@ -45,7 +45,7 @@ tsan_build() {
         -DCORVANE_TSAN=ON -DCORVANE_WERROR=ON -DCORVANE_BUILD_BENCH=OFF -DCORVANE_BUILD_GUI=OFF >/dev/null
     cmake --build build-tsan -j"$jobs" --target test_collect corvane-cli
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-        ctest --test-dir build-tsan -L '^test_collect$' --output-on-failure -j"$jobs"
+        ctest --test-dir build-tsan --output-on-failure -j"$jobs"
 }
 
 start=$(date +%s)
