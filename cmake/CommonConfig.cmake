@@ -10,10 +10,27 @@ if(CORVANE_WERROR)
 endif()
 target_include_directories(corvane_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
-if(CORVANE_SANITIZE)
+if(CORVANE_SANITIZE OR CORVANE_FUZZ)
     target_compile_options(corvane_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Fuzzing instruments every library for coverage; only the fuzz targets link libFuzzer.
+if(CORVANE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "CORVANE_FUZZ needs Clang (CXX=clang++)")
+    endif()
+    target_compile_options(corvane_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# ThreadSanitizer cannot be combined with the address sanitizer.
+if(CORVANE_TSAN)
+    if(CORVANE_SANITIZE OR CORVANE_FUZZ)
+        message(FATAL_ERROR "CORVANE_TSAN excludes CORVANE_SANITIZE and CORVANE_FUZZ")
+    endif()
+    target_compile_options(corvane_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(corvane_options INTERFACE -fsanitize=thread)
 endif()
 
 # corvane_add_module(NAME SOURCES ... DEPS ...): one static library per src/ folder.

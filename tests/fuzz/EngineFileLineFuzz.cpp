@@ -1,0 +1,34 @@
+// Engine files of any content: every line either parses or is refused, and a
+// parsed engine written back stays one line that reads back the same.
+#include "engines/EngineFileLine.h"
+
+#include <cstdlib>
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace corvane::engines;
+    const std::string_view content(reinterpret_cast<const char*>(data), size);
+    for (const std::string_view line : SplitEngineFileLines(content)) {
+        const auto read = ParseEngineFileLine(line);
+        if (!read) {
+            continue;
+        }
+        // Writing may settle a lone CR once; from then on a round trip is exact.
+        const std::string written = FormatEngineFileLine(*read);
+        Require(SplitEngineFileLines(written).size() == 1);
+        const auto reread = ParseEngineFileLine(written);
+        Require(reread.has_value());
+        const auto again = ParseEngineFileLine(FormatEngineFileLine(*reread));
+        Require(again.has_value() && *again == *reread);
+    }
+    return 0;
+}
