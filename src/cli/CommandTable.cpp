@@ -18,6 +18,21 @@ constexpr std::array kCommands = {
                "  delete also deletes the engines filed in the category and their companies;\n"
                "  its sub-categories stay.\n",
                RunCategory},
+    CliCommand{"companies", "print one page of stored companies",
+               "usage: corvane-cli [--data DIR] companies (--engine ID | --folder ID | --where "
+               "FIELD=TEXT ...)\n"
+               "           [--page N]\n"
+               "  Prints page N (default 1) of an engine's companies, a favourites folder's or\n"
+               "  those matching every --where, MaxPerPage rows in id order, as tab-separated\n"
+               "  UTF-8: the running number, then the columns of the result list (公司名称,\n"
+               "  联系电话, 传真, 联系地址, 邮政编码, 联系人, 职务, 手机, 主营业务, 邮件地址,\n"
+               "  公司主页, 简介, 来源, 引擎ID, 流水号ID, 附加1-8). \"第 P/N 页\" and the\n"
+               "  count go to stderr.\n"
+               "  FIELD=TEXT finds companies whose FIELD contains TEXT; FIELD is one of\n"
+               "  notefrom, name, address, lxr, zw, jyfw, tel, fax, mobile, email.\n"
+               "  loaddate=FIRST..LAST (days as YYYY-MM-DD, both included) finds those\n"
+               "  collected on those days.\n",
+               RunCompanies},
     CliCommand{"compact", "reclaim the space of deleted rows in both database files",
                "usage: corvane-cli [--data DIR] compact\n", RunCompact},
     CliCommand{"decrypt", "decipher a company-name template",
@@ -52,6 +67,21 @@ constexpr std::array kCommands = {
                "usage: corvane-cli eval EXPR\n"
                "  Prints the value of EXPR, for example: corvane-cli eval '(3-1)*20'\n",
                RunEval},
+    CliCommand{"fav", "favourite folders: list, file companies, make and delete folders",
+               "usage: corvane-cli [--data DIR] fav list\n"
+               "       corvane-cli [--data DIR] fav add FOLDER ID...\n"
+               "       corvane-cli [--data DIR] fav move FOLDER ID...\n"
+               "       corvane-cli [--data DIR] fav remove ID...\n"
+               "       corvane-cli [--data DIR] fav mkdir [--parent FOLDER] NAME\n"
+               "       corvane-cli [--data DIR] fav rmdir FOLDER [--with-companies]\n"
+               "  list prints id, parent id, icon, companies filed and the name indented by\n"
+               "  depth, tab-separated. add files the companies with these IDs in FOLDER;\n"
+               "  move does the same for companies filed elsewhere; remove takes them out of\n"
+               "  their folder (the companies stay). mkdir prints the new folder's id. rmdir\n"
+               "  deletes a folder made by the user that has no sub-folders; the companies\n"
+               "  filed in it are deleted with it, so a folder holding any needs\n"
+               "  --with-companies.\n",
+               RunFav},
     CliCommand{"get", "print a setting (its built-in default when unset)",
                "usage: corvane-cli [--data DIR] get KEY\n", RunGet},
     CliCommand{"init", "create or upgrade the data folder and print its databases",
