@@ -10,7 +10,7 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(250);
 results::ProgressFn CliProgress::Fn() {
     return [this](std::string_view text, std::int64_t done, std::int64_t total) {
         Draw(text, done, total);
-        return true;
+        return !stop_.Requested();
     };
 }
 
@@ -22,10 +22,13 @@ void CliProgress::Draw(std::string_view text, std::int64_t done, std::int64_t to
     }
     lastDraw_ = now;
     lastText_ = text;
+    // The operation's own text carries its counts; without one, show them.
     std::string line(text);
+    if (line.empty() && total > 0) {
+        line = std::to_string(done) + '/' + std::to_string(total);
+    }
     if (total > 0) {
-        line += ' ' + std::to_string(done) + '/' + std::to_string(total) + " (" +
-                std::to_string(done * 100 / total) + "%)";
+        line += " (" + std::to_string(done * 100 / total) + "%)";
     }
     // Blanks wipe what a longer line before left on screen.
     const std::size_t width = line.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/SearchProgress.h"
 #include "results/Progress.h"
 
 #include <chrono>
@@ -9,7 +10,8 @@
 namespace corvane::cli {
 
 // A progress line on stderr for long commands, redrawn at most a few times a
-// second and ended with a line break by Finish.
+// second and ended with a line break by Finish. While it lives, Ctrl-C asks
+// the operation to stop (it then rolls back and leaves no file behind).
 class CliProgress {
 public:
     explicit CliProgress(std::ostream& err) : err_(err) {}
@@ -24,6 +26,7 @@ private:
     void Draw(std::string_view text, std::int64_t done, std::int64_t total);
 
     std::ostream& err_;
+    StopSignals stop_;
     bool open_ = false;
     std::string lastText_;
     std::size_t drawnWidth_ = 0;

@@ -43,7 +43,7 @@ public:
     // The text of one column of one record (UTF-8); "<null>" for a null.
     std::string Value(std::int64_t id, const std::string& column);
 
-    static constexpr std::string_view kNull = "\x01null";
+    static inline const std::string kNull = "\x01null";
 
 private:
     corvane::test::TempDir dir_;

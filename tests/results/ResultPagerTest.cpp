@@ -93,7 +93,7 @@ TEST(ResultPagerTest, RowsCarryTheListColumns) {
                                         {"notefrom", "http://x/1"},
                                         {"engineid", "4"},
                                         {"cs8", "八"},
-                                        {"fax", std::string(test::CompanyFolder::kNull)}});
+                                        {"fax", test::CompanyFolder::kNull}});
     ResultPager pager(folder.Cominfo(), ResultSource::Engine(4), 200);
     const ResultPage page = pager.Page(1);
     ASSERT_EQ(page.rows.size(), 1u);
