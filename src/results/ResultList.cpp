@@ -44,9 +44,8 @@ void SortRows(std::vector<ResultListRow>& rows, std::size_t column) {
     });
 }
 
-std::string AddressToOpen(const ResultListRow& row) {
-    const std::string& address = row.cells[kSourceColumn];
-    return address.starts_with("http") ? address : std::string();
+std::string AddressToOpen(std::string_view notefrom) {
+    return notefrom.starts_with("http") ? std::string(notefrom) : std::string();
 }
 
 } // namespace corvane::results

@@ -52,8 +52,8 @@ std::string FoundText(std::int64_t total);
 // that compare equal keep their order.
 void SortRows(std::vector<ResultListRow>& rows, std::size_t column);
 
-// The source address a double click opens: the row's notefrom when it
+// The source address a double click opens: the record's notefrom when it
 // starts with "http" exactly (lower case); empty otherwise.
-std::string AddressToOpen(const ResultListRow& row);
+std::string AddressToOpen(std::string_view notefrom);
 
 } // namespace corvane::results

@@ -34,14 +34,11 @@ TEST(ResultListTest, SortingComparesTextIgnoringLatinCaseOnly) {
 }
 
 TEST(ResultListTest, OnlyLowerCaseHttpAddressesOpen) {
-    const auto open = [](std::string address) {
-        return AddressToOpen(RowWith(kSourceColumn, std::move(address), 1));
-    };
-    EXPECT_EQ(open("http://a.cn/1"), "http://a.cn/1");
-    EXPECT_EQ(open("https://a.cn/1"), "https://a.cn/1");
-    EXPECT_EQ(open("HTTP://a.cn/1"), "");
-    EXPECT_EQ(open("ftp://a.cn"), "");
-    EXPECT_EQ(open(""), "");
+    EXPECT_EQ(AddressToOpen("http://a.cn/1"), "http://a.cn/1");
+    EXPECT_EQ(AddressToOpen("https://a.cn/1"), "https://a.cn/1");
+    EXPECT_EQ(AddressToOpen("HTTP://a.cn/1"), "");
+    EXPECT_EQ(AddressToOpen("ftp://a.cn"), "");
+    EXPECT_EQ(AddressToOpen(""), "");
 }
 
 TEST(ResultListTest, ColumnsAndTexts) {
