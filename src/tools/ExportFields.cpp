@@ -116,6 +116,14 @@ void FieldChooser::Unchoose(std::size_t rightIndex) {
     }
 }
 
+void FieldChooser::MoveChosen(std::size_t rightIndex, int delta) {
+    const auto target = static_cast<std::ptrdiff_t>(rightIndex) + delta;
+    if (rightIndex < right_.size() && target >= 0 &&
+        target < static_cast<std::ptrdiff_t>(right_.size())) {
+        std::swap(right_[rightIndex], right_[static_cast<std::size_t>(target)]);
+    }
+}
+
 void FieldChooser::ChooseAll() {
     right_.assign(kChooserCaptions.begin(), kChooserCaptions.end());
     left_.clear();

@@ -39,6 +39,8 @@ public:
     // ">": the left item to the end of the right list. "<": back.
     void Choose(std::size_t leftIndex);
     void Unchoose(std::size_t rightIndex);
+    // The arrows: the chosen caption one place up (delta -1) or down (+1).
+    void MoveChosen(std::size_t rightIndex, int delta);
     // ">>" and "<<".
     void ChooseAll();
     void UnchooseAll();

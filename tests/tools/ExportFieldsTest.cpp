@@ -35,6 +35,9 @@ TEST(ExportFieldsTest, ChooserMovesCaptions) {
     EXPECT_EQ(chooser.Available().back(), "邮件地址");
     chooser.Choose(0); // 联系人, the first left
     EXPECT_EQ(chooser.Joined(), "公司名称,联系人");
+    chooser.MoveChosen(1, -1);
+    chooser.MoveChosen(0, -1); // already first
+    EXPECT_EQ(chooser.Joined(), "联系人,公司名称");
     chooser.ChooseAll();
     EXPECT_EQ(chooser.Chosen().front(), "公司名称");
     EXPECT_TRUE(chooser.Available().empty());
