@@ -35,6 +35,11 @@ void SearchRun::MainFX() {
     }
     CrawlerSlot& slot = *slots_[entry->slot];
     CompanyFX(*entry);
+    // A stop may have kept the company from the buffer: its list page stays
+    // unfinished, so the next run fetches it again.
+    if (Stopping()) {
+        return;
+    }
     --slot.pending;
     slot.ready = true;
     WakeAll();

@@ -84,6 +84,11 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
             Debug(texts::ListTemplateLabel() + engine.listTemplate);
             TableFX(address, slotIndex);
         }
+        // A stop may have cut the page short before all its links were queued:
+        // it stays unfinished, so the next run fetches it again.
+        if (Stopping()) {
+            return;
+        }
         ++listPages_;
         slot.listing = false;
         slot.ready = true;
