@@ -140,6 +140,28 @@ constexpr std::array kCommands = {
                "  companies whose first merge field is not blank. Nothing is written when\n"
                "  there are no companies.\n",
                RunLists},
+    CliCommand{"mail", "send a mail with the mail account of the settings",
+               "usage: corvane-cli [--data DIR] mail --to ADDRESS[,ADDRESS...] --subject TEXT "
+               "--body FILE\n"
+               "           [--attach FILE] [--password-stdin]\n"
+               "       corvane-cli [--data DIR] mail --template --company ID [--to "
+               "ADDRESS[,ADDRESS...]]\n"
+               "           [--attach FILE] [--password-stdin]\n"
+               "       corvane-cli [--data DIR] mail --save-password\n"
+               "  Sends one mail with the account of the settings: yhSMailType 0 is the\n"
+               "  built-in account (xtSMailHost, xtSMailUser, xtSMailPass, xtSMailFrom,\n"
+               "  xtSMailPort), 1 your own (yhSMailUser, also the sender; yhSMailHost,\n"
+               "  yhSMailPort). --body FILE is UTF-8 text. --template fills the mail\n"
+               "  template (COMPANY_NAME, LINKNAME) for stored company ID and sends it to\n"
+               "  the company's e-mail address unless --to says otherwise.\n"
+               "  Your own account's password comes from the system keyring, where the\n"
+               "  desktop program or --save-password (one line from standard input) keeps\n"
+               "  it, or with --password-stdin as one line from standard input. A password\n"
+               "  goes out only over TLS (STARTTLS; SMTPS on port 465) unless the server is\n"
+               "  on this machine or yhSMailPlain is 1.\n"
+               "  Exit status 0 only when the server accepted the mail; otherwise the\n"
+               "  reason, as the server gave it, goes to stderr.\n",
+               RunMail},
     CliCommand{"match", "apply a field template to a saved page",
                "usage: corvane-cli match TEMPLATE FILE [--limit N] [--utf8]\n"
                "  Prints the value(s) the field template finds in the page in FILE (GBK\n"
