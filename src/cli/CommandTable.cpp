@@ -84,6 +84,14 @@ constexpr std::array kCommands = {
                "  from FILE, and prints each field as a search would store it. A template that\n"
                "  does not compile is reported with the compiler's message (exit 1).\n",
                RunMatch},
+    CliCommand{"practice-site", "serve a practice directory site on this machine",
+               "usage: corvane-cli [--data DIR] practice-site [--port P]\n"
+               "  Serves a small directory site (four categories, forty companies, a keyword\n"
+               "  search page) on http://127.0.0.1:P/ (default 18080; 0 picks a free port)\n"
+               "  until Ctrl+C, and writes the engine files practice.cpt (category engine)\n"
+               "  and practice-keyword.cpt (keyword engine) for that address into the data\n"
+               "  folder. Import them with engine import and collect with search.\n",
+               RunPracticeSite},
     CliCommand{"resolve", "make a link absolute against a page address",
                "usage: corvane-cli resolve PAGE-ADDRESS LINK\n", RunResolve},
     CliCommand{"search", "collect companies with engines (a category or keyword run)",
