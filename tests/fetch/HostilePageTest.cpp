@@ -151,8 +151,9 @@ TEST(HostilePageTest, EndlessAndWrappingBodiesEndInAFailure) {
     }
     // The socket download decodes chunks itself; curl refuses such a size on its own.
     cases.emplace_back(&kPaths[1], "/wrapping");
-    for (const auto& [path, target] : cases) {
+    for (const auto& [pathEntry, target] : cases) {
         {
+            const Path* path = pathEntry;
             SCOPED_TRACE(std::string(path->name) + target);
             const std::string url = base + target;
             CORVANE_EXPECT_WITHIN_MEMORY(kMemoryBudget, [path, &url] {
