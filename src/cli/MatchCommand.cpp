@@ -1,5 +1,6 @@
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "templates/GbkCodec.h"
 #include "templates/TemplateMatch.h"
 
@@ -57,7 +58,7 @@ int RunMatch(CliContext& context, const std::vector<std::string>& args) {
         page = Utf8ToGbk(*page);
     }
     const std::string fieldTemplate = Utf8ToGbk(parsed->Positional()[0]);
-    context.out << GbkToUtf8(GetMatch(*page, fieldTemplate, limit)) << "\n";
+    context.out << TerminalLines(GetMatch(*page, fieldTemplate, limit)) << "\n";
     return kExitOk;
 }
 
