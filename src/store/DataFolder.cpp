@@ -1,6 +1,7 @@
 #include "store/DataFolder.h"
 
 #include "base/DebugLog.h"
+#include "base/PrivateFile.h"
 #include "store/Installation.h"
 #include "store/SchemaUpgrade.h"
 
@@ -57,6 +58,9 @@ std::unique_ptr<Database> CreateDatabase(const fs::path& file, void (*install)(D
     if (Exists(file)) {
         throw DbError(file.string() + " appeared while the data folder was being created");
     }
+    // Made here first, owner-only whatever the umask: the database and the
+    // journals SQLite makes beside it take this file's mode.
+    CreatePrivateFile(file);
     created.push_back(file);
     auto db = Database::Open(file, Database::OpenMode::CreateIfMissing, options.busyTimeout);
     install(*db);
@@ -66,7 +70,7 @@ std::unique_ptr<Database> CreateDatabase(const fs::path& file, void (*install)(D
 OpenResult CreateDataFolder(const fs::path& folder, const OpenOptions& options) {
     std::vector<fs::path> created;
     try {
-        fs::create_directories(folder);
+        CreatePrivateFolder(folder);
         auto main = CreateDatabase(folder / kMainFile, InstallMainDatabase, options, created);
         auto cominfo =
             CreateDatabase(folder / kCominfoFile, InstallCominfoDatabase, options, created);
