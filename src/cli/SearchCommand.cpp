@@ -199,7 +199,7 @@ int Search(CliContext& context, const CliArgs& args) {
         return UsageError(context, *command, problem);
     }
     const auto store = OpenStoreForCli(context);
-    if (!store) {
+    if (!store || !CheckStoreWritable(context, kCommand, *store)) {
         return kExitFailure;
     }
     if (choice->node && !CheckNodeExists(context, kCommand, store->Main(), *choice->node)) {

@@ -132,6 +132,10 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, OpenMode mode,
     }
 }
 
+bool SqliteDatabase::IsReadOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
+
 SqliteDatabase::~SqliteDatabase() {
     Close();
 }

@@ -177,6 +177,11 @@ TEST(StoreCommandsTest, AFolderThatCannotBeWrittenStillAnswersReadingCommands) {
                 {"--data", folder, "category", "add", "--region", "--parent", "0", "south"});
             EXPECT_EQ(add.exitCode, kExitFailure) << setUp;
             EXPECT_NE(add.err.find(files[0].string()), std::string::npos) << add.err;
+            // A search would collect for nothing: it does not start.
+            const CliRun search = RunCommand({"--data", folder, "search", "--region", "1"});
+            EXPECT_EQ(search.exitCode, kExitFailure) << setUp;
+            EXPECT_NE(search.err.find(files[0].string() + " cannot be written"), std::string::npos)
+                << search.err;
         }
         fs::permissions(dir.Path(), fs::perms::owner_all, fs::perm_options::replace);
         for (std::size_t i = 0; i < files.size(); ++i) {
