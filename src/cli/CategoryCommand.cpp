@@ -1,6 +1,7 @@
 #include "cli/CatalogueArgs.h"
 #include "cli/Commands.h"
 #include "cli/StoreAccess.h"
+#include "cli/TerminalText.h"
 #include "engines/CategoryOperations.h"
 #include "templates/GbkCodec.h"
 
@@ -22,7 +23,7 @@ int RunCategoryList(CliContext& context, const CliCommand& command,
         context.out << node.sort.ID << '\t' << node.sort.ParentID << '\t'
                     << static_cast<int>(node.sort.Kind) << '\t'
                     << std::string(static_cast<std::size_t>(node.depth) * 2, ' ')
-                    << GbkToUtf8(node.sort.Name) << '\n';
+                    << TerminalField(node.sort.Name) << '\n';
     }
     return kExitOk;
 }

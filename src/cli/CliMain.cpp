@@ -4,6 +4,7 @@
 #include "store/DebugLogFile.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace corvane::cli {
 namespace {
@@ -82,7 +83,14 @@ int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream&
         return kExitOk;
     }
     const store::DebugLogFile debugLog(store::ResolveDataFolder(context.dataDir));
-    return command->run(context, args);
+    try {
+        return command->run(context, args);
+    } catch (const std::exception& error) {
+        // A store that refuses a write (a read-only folder, a full disk) ends
+        // the command with the file and the reason, never with an abort.
+        context.err << "corvane-cli " << command->name << ": " << error.what() << "\n";
+        return kExitFailure;
+    }
 }
 
 } // namespace corvane::cli

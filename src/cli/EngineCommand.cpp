@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/EngineSubcommands.h"
 #include "cli/StoreAccess.h"
+#include "cli/TerminalText.h"
 #include "engines/EngineList.h"
 #include "engines/EngineOperations.h"
 #include "templates/GbkCodec.h"
@@ -56,8 +57,9 @@ int RunEngineList(CliContext& context, const CliCommand& command,
         node ? engines::FilterEngineList(store->Main(), engines::FilterForNode(*node))
              : engines::ListAllEngines(store->Main());
     for (const engines::EngineListRow& row : rows) {
-        context.out << row.id << '\t' << GbkToUtf8(row.name) << '\t' << GbkToUtf8(row.stateText)
-                    << '\t' << row.resultCount << '\t' << GbkToUtf8(row.pagesText) << '\n';
+        context.out << row.id << '\t' << TerminalField(row.name) << '\t'
+                    << TerminalField(row.stateText) << '\t' << row.resultCount << '\t'
+                    << TerminalField(row.pagesText) << '\n';
     }
     return kExitOk;
 }

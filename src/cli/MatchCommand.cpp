@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/MatchEngine.h"
 #include "cli/PageFile.h"
+#include "cli/TerminalText.h"
 #include "collect/ListTemplate.h"
 #include "templates/GbkCodec.h"
 #include "templates/TemplateMatch.h"
@@ -44,7 +45,7 @@ int MatchField(CliContext& context, const CliArgs& args) {
     if (!page) {
         return kExitFailure;
     }
-    context.out << GbkToUtf8(GetMatch(*page, fieldTemplate, limit)) << "\n";
+    context.out << TerminalLines(GetMatch(*page, fieldTemplate, limit)) << "\n";
     return kExitOk;
 }
 
@@ -60,7 +61,7 @@ int MatchList(CliContext& context, const CliArgs& args) {
     }
     for (const std::string& address :
          collect::ListPageAddresses(Utf8ToGbk(args.Positional()[0]), *page, Utf8ToGbk(*base))) {
-        context.out << GbkToUtf8(address) << "\n";
+        context.out << TerminalField(address) << "\n";
     }
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include "cli/CatalogueArgs.h"
 #include "cli/PageFile.h"
 #include "cli/StoreAccess.h"
+#include "cli/TerminalText.h"
 #include "collect/Company.h"
 #include "collect/Engine.h"
 #include "collect/FetchSettings.h"
@@ -117,7 +118,7 @@ void PrintCompanies(CliContext& context, const std::vector<engines::TCom>& rows,
         for (const engines::TCom& field : rows) {
             const auto [value, fieldTemplate] = ValueAndTemplate(field.fieldname, row, engine);
             if (!fieldTemplate.empty()) {
-                context.out << GbkToUtf8(field.caption) << '\t' << GbkToUtf8(value) << '\n';
+                context.out << GbkToUtf8(field.caption) << '\t' << TerminalField(value) << '\n';
             }
         }
     }

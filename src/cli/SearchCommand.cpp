@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/SearchProgress.h"
 #include "cli/StoreAccess.h"
+#include "cli/TerminalText.h"
 #include "collect/EngineItems.h"
 #include "collect/FetchSettings.h"
 #include "collect/HeadlessHost.h"
@@ -160,9 +161,9 @@ collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug
 int PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& engines,
                  const collect::SearchRun& run) {
     for (const collect::EngineItem& item : engines) {
-        context.out << item.engine.id << '\t' << GbkToUtf8(item.engine.name) << '\t'
-                    << GbkToUtf8(engines::EngineStatusText(item.engine.state)) << '\t'
-                    << item.engine.resultCount << '\t' << GbkToUtf8(item.pagesText) << '\n';
+        context.out << item.engine.id << '\t' << TerminalField(item.engine.name) << '\t'
+                    << TerminalField(engines::EngineStatusText(item.engine.state)) << '\t'
+                    << item.engine.resultCount << '\t' << TerminalField(item.pagesText) << '\n';
     }
     const bool complete = std::all_of(engines.begin(), engines.end(), [](const auto& item) {
         return !item.ticked || item.engine.state == engines::kStateDone;
@@ -198,7 +199,7 @@ int Search(CliContext& context, const CliArgs& args) {
         return UsageError(context, *command, problem);
     }
     const auto store = OpenStoreForCli(context);
-    if (!store) {
+    if (!store || !CheckStoreWritable(context, kCommand, *store)) {
         return kExitFailure;
     }
     if (choice->node && !CheckNodeExists(context, kCommand, store->Main(), *choice->node)) {

@@ -1,5 +1,6 @@
 #include "cli/SearchProgress.h"
 
+#include "cli/TerminalText.h"
 #include "engines/EngineStatus.h"
 #include "templates/GbkCodec.h"
 #include "templates/TextClean.h"
@@ -37,7 +38,7 @@ collect::HeadlessHost::Events SearchProgress::Events() {
         events.debugLine = [this](const std::string& line) {
             std::lock_guard lock(outputMutex_);
             // A debug line ends the progress line first; the next refresh draws it again below.
-            err_ << (lineOpen_ ? "\n" : "") << GbkToUtf8(line) << "\n";
+            err_ << (lineOpen_ ? "\n" : "") << TerminalLines(line) << "\n";
             lineOpen_ = false;
         };
     }

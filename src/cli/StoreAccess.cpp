@@ -51,4 +51,15 @@ std::unique_ptr<store::DataStore> OpenStoreForCli(CliContext& context, store::Op
     return nullptr;
 }
 
+bool CheckStoreWritable(CliContext& context, std::string_view command, store::DataStore& store) {
+    for (const store::Database* db : {&store.Main(), &store.Cominfo()}) {
+        if (db->IsReadOnly()) {
+            context.err << "corvane-cli " << command << ": " << db->File().string()
+                        << " cannot be written (read-only file or folder)\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace corvane::cli

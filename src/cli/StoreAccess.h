@@ -14,6 +14,10 @@ namespace corvane::cli {
 std::unique_ptr<store::DataStore> OpenStoreForCli(CliContext& context,
                                                   store::OpenStatus* status = nullptr);
 
+// For commands that write: false, with a message naming the file, when a
+// database of the store can only be read, so no work is done in vain.
+bool CheckStoreWritable(CliContext& context, std::string_view command, store::DataStore& store);
+
 // The messages, UTF-8.
 inline constexpr std::string_view kUpgradePendingMessage = store::kUpgradePendingMessage;
 inline constexpr std::string_view kDatabaseUnusableMessage = store::kDatabaseUnusableMessage;

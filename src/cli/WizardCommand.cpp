@@ -1,6 +1,7 @@
 #include "cli/CatalogueArgs.h"
 #include "cli/Commands.h"
 #include "cli/StoreAccess.h"
+#include "cli/TerminalText.h"
 #include "collect/FetchSettings.h"
 #include "engines/EngineFiles.h"
 #include "engines/EngineWizard.h"
@@ -15,8 +16,8 @@ constexpr std::string_view kCommand = "wizard";
 
 void PrintTemplates(CliContext& context, const engines::WizardResult& result,
                     const engines::WizardWords& words) {
-    context.out << "企业列表模板\t" << GbkToUtf8(result.listUrlTemplate) << '\n'
-                << "企业页面模板\t" << GbkToUtf8(result.companyLinkTemplate) << '\n'
+    context.out << "企业列表模板\t" << TerminalField(result.listUrlTemplate) << '\n'
+                << "企业页面模板\t" << TerminalField(result.companyLinkTemplate) << '\n'
                 << "页面数量\t" << result.pageCount << '\n'
                 << "网站编码\t" << result.encoding << '\n';
     std::string missing;
@@ -24,7 +25,7 @@ void PrintTemplates(CliContext& context, const engines::WizardResult& result,
         const engines::TCom& row = words.rows[k];
         const std::string& found = result.fieldTemplates[k];
         if (!found.empty()) {
-            context.out << GbkToUtf8(row.caption) << '\t' << GbkToUtf8(found) << '\n';
+            context.out << GbkToUtf8(row.caption) << '\t' << TerminalField(found) << '\n';
         } else if (!row.keyword.empty()) {
             missing += (missing.empty() ? "" : ", ") + GbkToUtf8(row.caption);
         }
@@ -74,7 +75,7 @@ int Wizard(CliContext& context, const CliArgs& args) {
 
     engines::WizardResult result =
         engines::RunEngineWizard(request, words, fetch, [&context](const std::string& line) {
-            context.err << GbkToUtf8(line) << '\n';
+            context.err << TerminalLines(line) << '\n';
         });
     if (!result.complete) {
         return kExitFailure;

@@ -1,6 +1,7 @@
 #include "engines/EngineWizard.h"
 
 #include "base/DebugLog.h"
+#include "base/PrivateFile.h"
 #include "engines/EngineFields.h"
 #include "engines/HtmlTokenizer.h"
 #include "engines/PageEncoding.h"
@@ -12,7 +13,7 @@
 #include "templates/TextClean.h"
 #include "templates/UrlTemplate.h"
 
-#include <fstream>
+#include <exception>
 
 namespace corvane::engines {
 namespace {
@@ -54,10 +55,11 @@ void WriteTempFile(const std::filesystem::path& file, const std::string& page) {
             lines += page[i];
         }
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << lines;
-    if (!out) {
-        DebugLog("wizard: cannot write " + file.string());
+    try {
+        ReplaceFileContents(file, lines);
+    } catch (const std::exception& error) {
+        // The copy is only for the user to look at; the wizard goes on without it.
+        DebugLog(std::string("wizard: ") + error.what());
     }
 }
 

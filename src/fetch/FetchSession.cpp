@@ -1,6 +1,7 @@
 #include "fetch/FetchSession.h"
 
 #include "base/DebugLog.h"
+#include "base/PrivateFile.h"
 #include "fetch/CurlGlobal.h"
 
 #include <memory>
@@ -67,32 +68,40 @@ void FetchSession::LoadCookies() const {
     curl_easy_setopt(handle.get(), CURLOPT_SHARE, nullptr);
 }
 
+std::string FetchSession::CookieFileText() const {
+    auto handle = CookieHandle(share_);
+    if (!handle) {
+        throw std::runtime_error("cannot read the cookie store");
+    }
+    curl_slist* cookies = nullptr;
+    const CURLcode result = curl_easy_getinfo(handle.get(), CURLINFO_COOKIELIST, &cookies);
+    curl_easy_setopt(handle.get(), CURLOPT_SHARE, nullptr);
+    if (result != CURLE_OK) {
+        throw std::runtime_error(std::string("cannot read the cookie store: ") +
+                                 curl_easy_strerror(result));
+    }
+    std::string text = "# Netscape HTTP Cookie File\n";
+    for (const curl_slist* cookie = cookies; cookie != nullptr; cookie = cookie->next) {
+        text += cookie->data;
+        text += '\n';
+    }
+    curl_slist_free_all(cookies);
+    return text;
+}
+
 bool FetchSession::SaveCookies() const {
     if (options_.cookieFile.empty()) {
         return true;
     }
-    auto handle = CookieHandle(share_);
-    if (!handle ||
-        curl_easy_setopt(handle.get(), CURLOPT_COOKIEJAR, options_.cookieFile.c_str()) !=
-            CURLE_OK ||
-        curl_easy_setopt(handle.get(), CURLOPT_COOKIELIST, "FLUSH") != CURLE_OK) {
-        DebugLog("fetch: cannot save cookies to " + options_.cookieFile.string());
+    // Written by this program, not by curl's jar: site logins live in these
+    // cookies (owner-only), and curl would follow a link planted under the name.
+    try {
+        ReplaceFileContents(options_.cookieFile, CookieFileText());
+        return true;
+    } catch (const std::exception& error) {
+        DebugLog(std::string("fetch: cookies not saved: ") + error.what());
         return false;
     }
-    // Detach first so the handle's own clean-up does not write the jar a second time.
-    curl_easy_setopt(handle.get(), CURLOPT_COOKIEJAR, nullptr);
-    curl_easy_setopt(handle.get(), CURLOPT_SHARE, nullptr);
-    // Site logins live in these cookies: only the user may read them.
-    std::error_code error;
-    std::filesystem::permissions(
-        options_.cookieFile,
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
-    if (error) {
-        DebugLog("fetch: cookies not saved to " + options_.cookieFile.string() + ": " +
-                 error.message());
-        return false;
-    }
-    return true;
 }
 
 } // namespace corvane

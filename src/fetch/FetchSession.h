@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <string>
 
 namespace corvane {
 
@@ -35,6 +36,8 @@ public:
 
 private:
     void LoadCookies() const;
+    // The cookie store in the Netscape cookie-file format curl reads back.
+    std::string CookieFileText() const;
     static void Lock(CURL* handle, curl_lock_data data, curl_lock_access access, void* self);
     static void Unlock(CURL* handle, curl_lock_data data, void* self);
 

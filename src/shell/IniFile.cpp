@@ -1,8 +1,9 @@
 #include "shell/IniFile.h"
 
+#include "base/PrivateFile.h"
+
 #include <algorithm>
 #include <fstream>
-#include <stdexcept>
 
 namespace corvane::shell {
 namespace {
@@ -101,14 +102,11 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
 }
 
 void IniFile::Save() const {
-    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+    std::string text;
     for (const std::string& line : lines_) {
-        out << line << "\r\n";
+        text += line + "\r\n";
     }
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write " + file_.string());
-    }
+    ReplaceFileContents(file_, text);
 }
 
 } // namespace corvane::shell

@@ -1,6 +1,7 @@
 #include "store/DataFolder.h"
 
 #include "base/DebugLog.h"
+#include "base/PrivateFile.h"
 #include "store/Installation.h"
 #include "store/SchemaUpgrade.h"
 
@@ -33,19 +34,24 @@ void RemoveDatabaseFiles(const fs::path& file) noexcept {
 }
 
 // A database of this program has its chief table. The check reads only, so a
-// file of anything else is left exactly as it was.
+// file of anything else is left exactly as it was. A file or folder this
+// process may not write stays open for reading: what is stored can still be
+// read, and every write fails naming the file.
 std::unique_ptr<Database> OpenExisting(const fs::path& file, std::string_view chiefTable,
                                        const OpenOptions& options) {
-    {
-        const auto probe = Database::Open(file, Database::OpenMode::ReadOnly, options.busyTimeout);
-        // Not the probe of the interface: a locked file must fail as locked.
-        if (probe
-                ->Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
-                        {std::string(chiefTable)})
-                .empty()) {
-            throw DbError("no table " + std::string(chiefTable) + " in " + file.string());
-        }
+    auto probe = Database::Open(file, Database::OpenMode::ReadOnly, options.busyTimeout);
+    // Not the probe of the interface: a locked file must fail as locked.
+    if (probe
+            ->Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
+                    {std::string(chiefTable)})
+            .empty()) {
+        throw DbError("no table " + std::string(chiefTable) + " in " + file.string());
     }
+    if (!MayWrite(file) || !MayWrite(file.parent_path())) {
+        DebugLog("store: " + file.string() + " cannot be written; opened for reading only");
+        return probe;
+    }
+    probe.reset();
     return Database::Open(file, Database::OpenMode::ExistingOnly, options.busyTimeout);
 }
 
@@ -57,6 +63,9 @@ std::unique_ptr<Database> CreateDatabase(const fs::path& file, void (*install)(D
     if (Exists(file)) {
         throw DbError(file.string() + " appeared while the data folder was being created");
     }
+    // Made here first, owner-only whatever the umask: the database and the
+    // journals SQLite makes beside it take this file's mode.
+    CreatePrivateFile(file);
     created.push_back(file);
     auto db = Database::Open(file, Database::OpenMode::CreateIfMissing, options.busyTimeout);
     install(*db);
@@ -66,7 +75,7 @@ std::unique_ptr<Database> CreateDatabase(const fs::path& file, void (*install)(D
 OpenResult CreateDataFolder(const fs::path& folder, const OpenOptions& options) {
     std::vector<fs::path> created;
     try {
-        fs::create_directories(folder);
+        CreatePrivateFolder(folder);
         auto main = CreateDatabase(folder / kMainFile, InstallMainDatabase, options, created);
         auto cominfo =
             CreateDatabase(folder / kCominfoFile, InstallCominfoDatabase, options, created);
@@ -143,8 +152,8 @@ OpenResult OpenDataFolder(const fs::path& folder, const OpenOptions& options) {
         return CreateDataFolder(folder, options);
     case DataFolderState::Incomplete:
         return {OpenStatus::Unusable, nullptr,
-                "one of " + std::string(kMainFile) + " and " + std::string(kCominfoFile) +
-                    " is missing in " + folder.string()};
+                (folder / (Exists(folder / kMainFile) ? kCominfoFile : kMainFile)).string() +
+                    " is missing"};
     case DataFolderState::Present:
         break;
     }

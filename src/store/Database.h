@@ -127,6 +127,9 @@ public:
     virtual void CompactDatabaseFile() = 0;
 
     virtual const std::filesystem::path& File() const = 0;
+    // Opened for reading only (a file or folder this process may not write):
+    // every write fails.
+    virtual bool IsReadOnly() const = 0;
 };
 
 } // namespace corvane::store

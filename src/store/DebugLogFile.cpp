@@ -1,9 +1,12 @@
 #include "store/DebugLogFile.h"
 
+#include "base/PrivateFile.h"
 #include "templates/GbkCodec.h"
 
 #include <ctime>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace corvane::store {
 namespace {
@@ -39,16 +42,25 @@ DebugLogFile::DebugLogFile(const std::filesystem::path& dataFolder) {
     }
     const std::filesystem::path file = dataFolder / "debug.log";
     RotateWhenLarge(file);
-    file_.open(file, std::ios::app | std::ios::binary);
-    if (file_) {
+    fd_ = OpenPrivateAppend(file);
+    if (fd_ >= 0) {
         sink_.emplace([this](std::string_view line) { Write(line); });
     }
 }
 
+DebugLogFile::~DebugLogFile() {
+    sink_.reset();
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
 void DebugLogFile::Write(std::string_view line) {
+    const std::string text = TimeStamp() + ' ' + GbkToUtf8(line) + '\n';
     std::lock_guard lock(mutex_);
-    file_ << TimeStamp() << ' ' << GbkToUtf8(line) << '\n';
-    file_.flush();
+    // One write per line: appends from several threads never interleave. A
+    // failed write has nowhere left to be reported.
+    [[maybe_unused]] const ssize_t written = ::write(fd_, text.data(), text.size());
 }
 
 } // namespace corvane::store

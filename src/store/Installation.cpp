@@ -1,11 +1,9 @@
 #include "store/Installation.h"
 
+#include "base/PrivateFile.h"
 #include "store/DataFolder.h"
 #include "store/EmbeddedData.h"
 #include "templates/GbkCodec.h"
-
-#include <fstream>
-#include <stdexcept>
 
 namespace corvane::store {
 namespace {
@@ -32,12 +30,7 @@ void WriteHintFile(const std::filesystem::path& folder) {
     if (std::filesystem::exists(file)) {
         return;
     }
-    const std::string text = Utf8ToGbk(embedded::kHintText);
-    std::ofstream out(file, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    ReplaceFileContents(file, Utf8ToGbk(embedded::kHintText));
 }
 
 } // namespace corvane::store

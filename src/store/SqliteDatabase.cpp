@@ -1,9 +1,12 @@
 #include "store/SqliteDatabase.h"
 
 #include "base/DebugLog.h"
+#include "base/PrivateFile.h"
 #include "templates/GbkCodec.h"
 
 #include <sqlite3.h>
+
+#include <cstdio>
 
 namespace corvane::store {
 namespace {
@@ -67,6 +70,30 @@ SqlValue ColumnValue(sqlite3_stmt* statement, int column) {
     }
 }
 
+// A WAL database can be read only where its -shm file can be made or is
+// already there. In a folder nobody may write, with no -wal left behind,
+// there is no writer whose changes a reader could miss, so the file is read
+// as it stands.
+bool NeedsImmutableOpen(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    return !MayWrite(folder) && !std::filesystem::exists(file.string() + "-wal", error);
+}
+
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 } // namespace
 
 std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, OpenMode mode,
@@ -81,8 +108,10 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, OpenMode mode,
                        : mode == OpenMode::CreateIfMissing
                            ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                            : SQLITE_OPEN_READWRITE;
-    const int flags = access | SQLITE_OPEN_NOMUTEX;
-    const int code = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    const bool immutable = mode == OpenMode::ReadOnly && NeedsImmutableOpen(file);
+    const int flags = access | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+    const std::string name = immutable ? ImmutableUri(file) : file.string();
+    const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     try {
         if (code != SQLITE_OK) {
             Fail(code, "cannot open " + file.string());
@@ -101,6 +130,10 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, OpenMode mode,
         Close();
         throw;
     }
+}
+
+bool SqliteDatabase::IsReadOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
 }
 
 SqliteDatabase::~SqliteDatabase() {

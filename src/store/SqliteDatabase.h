@@ -38,6 +38,7 @@ public:
     void CompactDatabaseFile() override;
 
     const std::filesystem::path& File() const override { return file_; }
+    bool IsReadOnly() const override;
 
 private:
     // A cached statement with the parameters bound; callers reset it after use.

@@ -89,7 +89,7 @@ std::string GetMatchMB(std::string_view sHtml, std::string_view sData, std::size
     }
     try {
         return JoinMatches(sHtml, sData, [iLen](const RegexScan& match) {
-            return CleanValue(match.Group(1), iLen);
+            return CleanValue(EscapeValueSeparator(match.Group(1)), iLen);
         });
     } catch (const std::exception& error) {
         // A broken alternative yields nothing so the next one is tried.
@@ -101,7 +101,7 @@ std::string GetMatchMB(std::string_view sHtml, std::string_view sData, std::size
 std::string GetMatchMB2(std::string_view sHtml, std::string_view sData, std::size_t iStart,
                         std::size_t iLen) {
     const auto between = TextBetween(sHtml, sData, iStart);
-    return between ? CleanValue(*between, iLen) : std::string();
+    return between ? CleanValue(EscapeValueSeparator(*between), iLen) : std::string();
 }
 
 std::string GetMatchMB3(const std::vector<std::string>& slResultList, std::string_view sData,

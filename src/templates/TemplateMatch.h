@@ -9,7 +9,7 @@
 // alternatives joined by "||", tried left to right until one yields something;
 // an alternative holding "(:SP:)" is a pair of plain delimiters, any other is a
 // regular expression whose group 1 gives one value per match. Several values
-// are joined by "^".
+// are joined by "^"; a "^" inside a value becomes the full-width "＾".
 namespace corvane {
 
 // The field value(s) of `sHtml` for template `sData`, each cleaned and cut to

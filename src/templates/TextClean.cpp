@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kNbsp = "&nbsp;";
 constexpr std::string_view kFullWidthColon = "\xA3\xBA"; // "：" in GBK
+constexpr std::string_view kFullWidthCaret = "\xA3\xDE"; // "＾" in GBK
 
 constexpr std::string_view kUrlPattern =
     R"(((http|ftp)://)?(((([\d]+\.)+){3}[\d]+(/[\w./]+)?)|([a-z]\w*((\.\w+)+){2,})([/][\w.~]*)*))";
@@ -113,6 +114,10 @@ std::string PickElement(std::string_view text, std::size_t n) {
 
 std::string ListItemOrEmpty(const std::vector<std::string>& list, std::size_t index) {
     return index < list.size() ? list[index] : std::string();
+}
+
+std::string EscapeValueSeparator(std::string_view text) {
+    return ReplaceAll(text, "^", kFullWidthCaret);
 }
 
 std::string CleanValue(std::string_view text, std::size_t limit) {

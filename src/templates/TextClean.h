@@ -30,6 +30,11 @@ std::string PickElement(std::string_view text, std::size_t n);
 // The entry at `index`, or empty when there is none.
 std::string ListItemOrEmpty(const std::vector<std::string>& list, std::size_t index);
 
+// A "^" that belongs to a value, written as the full-width "＾" (GBK A3 DE):
+// "^" separates the values of a field, so a literal one would split a
+// company in two.
+std::string EscapeValueSeparator(std::string_view text);
+
 // Cleans one extracted value: markup removed, "&nbsp;" to a space, runs of
 // spaces collapsed, trimmed, cut to at most `limit` bytes without splitting a
 // double-byte character.

@@ -166,6 +166,20 @@ TEST_F(EngineCommandTest, ShowPrintsEveryFieldAndUpdateReplacesTheTemplates) {
     EXPECT_EQ(Engine({"show"}).exitCode, kExitUsage);
 }
 
+// An engine file from the web names its engine as it likes: escape sequences
+// in the name must not retitle or clear the user's terminal.
+TEST_F(EngineCommandTest, TheListShowsControlCharactersOfANameEscaped) {
+    const std::string id = ImportFixture();
+    {
+        store::OpenResult opened = store::OpenDataFolder(dir_.Path());
+        ASSERT_TRUE(opened.store);
+        opened.store->Main().Exec("update engine set name = ?",
+                                  {std::string("A\x1b]0;owned\x07\x1b[2J\tB")});
+    }
+    EXPECT_EQ(Engine({"list", "--region", region_}).out,
+              id + "\tA\\x1b]0;owned\\x07\\x1b[2J\\x09B\t待搜索\t0\t0/12\n");
+}
+
 TEST_F(EngineCommandTest, BadFilesAreReported) {
     corvane::test::WriteFileBytes(Path("mixed.cpt"), "ok^l^u\r\nshort\r\n\xE6\xB5\x8B^l^u\r\n");
     const CliRun mixed = Engine({"import", Path("mixed.cpt"), "--industry", industry_});

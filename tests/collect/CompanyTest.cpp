@@ -1,7 +1,9 @@
 #include "collect/Company.h"
+#include "collect/ResultRow.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "templates/GbkCodec.h"
+#include "templates/TextClean.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,16 @@ TEST(GetCompanyTest, ThreeNamesOnOnePageAndAFieldThatMatchedOnce) {
         GetCompany("http://x/p1.htm", SitePage("multi/p1.htm"), PageEngine(), fetch.Fetch());
     EXPECT_EQ(GbkToUtf8(company.name), "丁公司1号^丁公司2号^丁公司3号");
     EXPECT_EQ(company.tel, "0571-040001");
+}
+
+TEST(GetCompanyTest, ACaretInThePageNeverSplitsACompany) {
+    FakePages fetch;
+    const std::string page = G("<h1>Alpha^Beta 0</h1><p>电话：t^u</p>");
+    const TCompany company = GetCompany("http://x/a.htm", page, PageEngine(), fetch.Fetch());
+    EXPECT_EQ(SplitText(company.name, "^").size(), 1u);
+    const ResultRow row = MakeResultRow(company, 0, "http://x/a.htm", 7);
+    EXPECT_EQ(GbkToUtf8(row.name), "Alpha＾Beta 0");
+    EXPECT_EQ(GbkToUtf8(row.tel), "t＾u");
 }
 
 TEST(GetCompanyTest, BlockModeTakesFieldsFromBlocksAndExtrasFromThePage) {

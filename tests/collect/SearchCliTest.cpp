@@ -115,6 +115,25 @@ TEST_F(SearchCliTest, SigintStopsTheRunAndTheNextSearchResumesWithoutLosingARow)
     }
 }
 
+// Engine names and pages are outside text: what the run prints shows their
+// control characters escaped, never as live terminal sequences.
+TEST_F(SearchCliTest, TheSummaryAndDebugLinesShowControlCharactersEscaped) {
+    {
+        const auto store = Open();
+        InsertGeneratedEngine(store->Main(), server.Url("/"), 103, "esc", 1);
+        store->Main().Exec("UPDATE engine SET name = ? WHERE id = 103",
+                           {std::string("big\x1b]0;owned\x07")});
+    }
+    server.Route("/big/e103/co_esc_1_1.htm",
+                 HttpResponse::Text("<h1>Evil\x1b[2J Co</h1><p>tel:1\x1b[31m2</p>"));
+    ASSERT_EQ(RunToEnd({"--engine", "103", "--debug"}), 0) << Stderr();
+    EXPECT_THAT(Stdout(), ::testing::HasSubstr("103\tbig\\x1b]0;owned\\x07\t"));
+    EXPECT_THAT(Stderr(), ::testing::HasSubstr("Evil\\x1b[2J Co"));
+    EXPECT_THAT(Stderr(), ::testing::HasSubstr("1\\x1b[31m2"));
+    EXPECT_EQ(Stdout().find('\x1b'), std::string::npos);
+    EXPECT_EQ(Stderr().find('\x1b'), std::string::npos);
+}
+
 TEST_F(SearchCliTest, UsageErrors) {
     EXPECT_EQ(RunToEnd({}), 2);
     EXPECT_EQ(RunToEnd({"--region", "1", "--keyword", "abc"}), 2);

@@ -178,6 +178,27 @@ TEST(DownloadPageTest, SharesCookiesAcrossThreadsAndKeepsThemInTheCookieFile) {
     EXPECT_EQ(DownloadPage(reopened, server.Url("/page")), "cookie=sid=abc123");
 }
 
+// A link planted under the cookie file's name would have the session
+// truncate and rewrite whatever it points to.
+TEST(DownloadPageTest, ACookieFileThatIsALinkIsReplacedNeverFollowed) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "precious.txt", "the user's own text");
+    LocalHttpServer server;
+    HttpResponse login = HttpResponse::Text("welcome");
+    login.headers.emplace_back("Set-Cookie", "sid=abc123; Path=/");
+    server.Route("/login", login);
+    FetchOptions options;
+    options.cookieFile = dir / "cookies.txt";
+    std::filesystem::create_symlink(dir / "precious.txt", options.cookieFile);
+    {
+        FetchSession session{options};
+        EXPECT_EQ(DownloadPage(session, server.Url("/login")), "welcome");
+    }
+    EXPECT_EQ(test::ReadFileBytes(dir / "precious.txt"), "the user's own text");
+    EXPECT_FALSE(std::filesystem::is_symlink(options.cookieFile));
+    EXPECT_NE(test::ReadFileBytes(options.cookieFile).find("sid\tabc123"), std::string::npos);
+}
+
 TEST(DownloadPageTest, SendsTheEngineCookieWithoutLettingItAddHeaders) {
     LocalHttpServer server;
     server.Route("/page", HttpResponse::Text("ok"));

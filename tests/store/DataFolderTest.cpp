@@ -1,12 +1,16 @@
 #include "store/DataFolder.h"
 
+#include "base/DebugLog.h"
+#include "store/DebugLogFile.h"
 #include "store/SettingsStore.h"
+#include "support/ScopedUmask.h"
 #include "support/TempDir.h"
 #include "templates/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace corvane::store {
 namespace {
@@ -91,6 +95,33 @@ TEST(DataFolderTest, ReopeningAFolderKeepsItsDataAndAUsersTipsFile) {
     ASSERT_EQ(reopened.status, OpenStatus::Opened) << reopened.detail;
     EXPECT_EQ(reopened.store->Cominfo().Query("SELECT * FROM cominfo").size(), 1u);
     EXPECT_EQ(test::ReadFileBytes(dir / kHintFile), "my own tips\n");
+}
+
+// Collected companies, logins in the cookie store and the debug log are the
+// user's alone, even under umask 000.
+TEST(DataFolderTest, TheFolderAndEveryFileInItAreOwnerOnlyWhateverTheUmask) {
+    const test::ScopedUmask loosest(0);
+    test::TempDir dir;
+    const fs::path folder = dir / "Corvane";
+    {
+        OpenResult created = OpenDataFolder(folder);
+        ASSERT_EQ(created.status, OpenStatus::Created) << created.detail;
+        const DebugLogFile log(folder);
+        DebugLog("a line for the log");
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.insert(entry.path().filename().string());
+            EXPECT_EQ(entry.symlink_status().permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write)
+                << entry.path();
+        }
+        // The journals SQLite keeps beside the databases were checked too.
+        for (const char* name :
+             {"main.jdb", "main.jdb-wal", "cominfo.jdb-shm", "hint.txt", "debug.log"}) {
+            EXPECT_EQ(names.count(name), 1u) << name;
+        }
+    }
 }
 
 TEST(DataFolderTest, PendingUpgradeOpensAndCreatesNothing) {

@@ -1,6 +1,7 @@
 #include "cli/StoreAccess.h"
 #include "engines/TemplateKey.h"
 #include "store/Database.h"
+#include "support/ScopedNoWriteOverride.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -90,22 +91,32 @@ TEST(StoreCommandsTest, UnusableAndPendingFoldersPrintTheStartUpMessageAndExitOn
     corvane::test::TempDir pending;
     corvane::test::WriteFileBytes(pending / "olddata.jdb", "");
 
-    const std::vector<std::pair<std::filesystem::path, std::string_view>> cases = {
-        {broken.Path(), kDatabaseUnusableMessage},
-        {incomplete.Path(), kDatabaseUnusableMessage},
-        {pending.Path(), kUpgradePendingMessage}};
-    for (const auto& [folder, message] : cases) {
+    struct Case {
+        std::filesystem::path folder;
+        std::string_view message;
+        std::string detail; // the file and the reason, on the next line
+    };
+    const std::vector<Case> cases = {
+        {broken.Path(), kDatabaseUnusableMessage, (broken / "main.jdb").string() + ")"},
+        {incomplete.Path(), kDatabaseUnusableMessage,
+         "(" + (incomplete / "cominfo.jdb").string() + " is missing)"},
+        {pending.Path(), kUpgradePendingMessage, "dataupdate.sh"}};
+    for (const Case& c : cases) {
         for (const char* command : {"init", "get", "compact"}) {
-            std::vector<std::string> args = {"--data", folder.string(), command};
+            std::vector<std::string> args = {"--data", c.folder.string(), command};
             if (std::string_view(command) == "get") {
                 args.push_back("MaxThread");
             }
             const CliRun run = RunCommand(args);
-            EXPECT_EQ(run.exitCode, kExitFailure) << folder << " " << command;
-            EXPECT_EQ(Line(run.err, 0), message) << folder << " " << command;
+            EXPECT_EQ(run.exitCode, kExitFailure) << c.folder << " " << command;
+            EXPECT_EQ(Line(run.err, 0), c.message) << c.folder << " " << command;
+            EXPECT_NE(Line(run.err, 1).find(c.detail), std::string::npos) << run.err;
             EXPECT_TRUE(run.out.empty());
         }
     }
+    EXPECT_NE(RunCommand({"--data", broken.Path().string(), "get", "x"})
+                  .err.find("file is not a database"),
+              std::string::npos);
     EXPECT_EQ(corvane::test::ReadFileBytes(broken / "main.jdb"), "not a database");
     EXPECT_FALSE(std::filesystem::exists(pending / "main.jdb"));
 }
@@ -124,6 +135,60 @@ TEST(StoreCommandsTest, ALockedDatabaseGivesAClearMessage) {
         EXPECT_EQ(Line(run.err, 0), kDatabaseLockedMessage);
     }
     EXPECT_EQ(RunCommand({"--data", dir.Path().string(), "get", "lastKey"}).out, "kept\n");
+}
+
+// Reading commands answer from a folder this process may not write (a
+// backup, another user's folder, a read-only mount); writing commands fail
+// naming the file, and nothing in the folder changes.
+TEST(StoreCommandsTest, AFolderThatCannotBeWrittenStillAnswersReadingCommands) {
+    namespace fs = std::filesystem;
+    constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+    const std::vector<std::pair<fs::perms, std::string>> setUps = {
+        {kReadOnlyFolder, "read-only folder"}, {fs::perms::owner_all, "read-only files"}};
+    for (const auto& [folderMode, setUp] : setUps) {
+        corvane::test::TempDir dir;
+        const std::string folder = dir.Path().string();
+        ASSERT_EQ(RunCommand({"--data", folder, "set", "lastKey", "kept"}).exitCode, kExitOk);
+        ASSERT_EQ(
+            RunCommand({"--data", folder, "category", "add", "--region", "--parent", "0", "north"})
+                .exitCode,
+            kExitOk);
+        const std::vector<fs::path> files = {dir / "main.jdb", dir / "cominfo.jdb"};
+        std::vector<std::string> before;
+        for (const fs::path& file : files) {
+            before.push_back(corvane::test::ReadFileBytes(file));
+            fs::permissions(file, fs::perms::owner_read, fs::perm_options::replace);
+        }
+        fs::permissions(dir.Path(), folderMode, fs::perm_options::replace);
+        {
+            const corvane::test::ScopedNoWriteOverride asAnyUser;
+            const CliRun get = RunCommand({"--data", folder, "get", "lastKey"});
+            EXPECT_EQ(get.exitCode, kExitOk) << setUp << ": " << get.err;
+            EXPECT_EQ(get.out, "kept\n") << setUp;
+            const CliRun list = RunCommand({"--data", folder, "category", "list"});
+            EXPECT_EQ(list.exitCode, kExitOk) << setUp << ": " << list.err;
+            EXPECT_NE(list.out.find("\t  north\n"), std::string::npos) << setUp << ": " << list.out;
+            EXPECT_EQ(RunCommand({"--data", folder, "engine", "list"}).exitCode, kExitOk) << setUp;
+
+            const CliRun set = RunCommand({"--data", folder, "set", "lastKey", "lost"});
+            EXPECT_EQ(set.exitCode, kExitFailure) << setUp;
+            EXPECT_NE(set.err.find(files[1].string()), std::string::npos) << set.err;
+            const CliRun add = RunCommand(
+                {"--data", folder, "category", "add", "--region", "--parent", "0", "south"});
+            EXPECT_EQ(add.exitCode, kExitFailure) << setUp;
+            EXPECT_NE(add.err.find(files[0].string()), std::string::npos) << add.err;
+            // A search would collect for nothing: it does not start.
+            const CliRun search = RunCommand({"--data", folder, "search", "--region", "1"});
+            EXPECT_EQ(search.exitCode, kExitFailure) << setUp;
+            EXPECT_NE(search.err.find(files[0].string() + " cannot be written"), std::string::npos)
+                << search.err;
+        }
+        fs::permissions(dir.Path(), fs::perms::owner_all, fs::perm_options::replace);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(corvane::test::ReadFileBytes(files[i]), before[i]) << setUp;
+        }
+        EXPECT_EQ(RunCommand({"--data", folder, "get", "lastKey"}).out, "kept\n") << setUp;
+    }
 }
 
 // Fills a table with large rows and deletes all but one, leaving free pages.

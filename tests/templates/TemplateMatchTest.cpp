@@ -64,6 +64,14 @@ TEST(TemplateMatchTest, GetMatchCases) {
         // Group 1 missing from the expression: an empty value.
         {"tel 123", "tel \\d+", 100, ""},
         {G("名称：乙公司"), G("名称：(:SP:)公司"), 100, G("乙")},
+        // A "^" of the page never separates values: it becomes "＾"; the
+        // second byte of "乛" (81 5E) is no "^" at all.
+        {"<h1>Alpha^Beta 0</h1>", "<h1>(.*?)</h1>", 100, G("Alpha＾Beta 0")},
+        {"<b>a^b</b><b>^</b>", "<b>(.*?)</b>", 100, G("a＾b^＾")},
+        {"tel:t^u;", "tel:(:SP:);", 100, G("t＾u")},
+        {G("<b>乛^乛</b>"), "<b>(.*?)</b>", 100, G("乛＾乛")},
+        // The escape comes before the cut: "＾" is two bytes.
+        {"<b>ab^c</b>", "<b>(.*?)</b>", 3, "ab"},
     };
     for (const MatchCase& c : cases) {
         EXPECT_EQ(GetMatch(c.page, c.fieldTemplate, c.limit), c.expected) << c.fieldTemplate;
