@@ -4,6 +4,7 @@
 #include "collect/CrawlerSlot.h"
 #include "collect/MainThread.h"
 #include "collect/RunTexts.h"
+#include "templates/PageEncoding.h"
 #include "templates/TextClean.h"
 
 #include <exception>
@@ -19,8 +20,14 @@ constexpr auto kPartPause = std::chrono::milliseconds(10);
 void SearchRun::FXThreadBody() {
     while (!Stopping()) {
         MainFX();
-        WaitFor([this] { return Stopping() || queued_ > 0; });
+        WaitForPage();
     }
+}
+
+void SearchRun::WaitForPage() {
+    std::unique_lock lock(queueMutex_);
+    queueReady_.wait_for(lock, std::chrono::milliseconds(100),
+                         [this] { return Stopping() || !queue_.empty(); });
 }
 
 void SearchRun::MainFX() {
@@ -28,8 +35,7 @@ void SearchRun::MainFX() {
         return;
     }
     PauseIfDue();
-    std::optional<PageEntry> entry;
-    OnMain([this, &entry] { entry = GetNewPage(); });
+    std::optional<PageEntry> entry = GetNewPage();
     if (!entry) {
         return;
     }
@@ -42,12 +48,12 @@ void SearchRun::MainFX() {
 }
 
 std::optional<SearchRun::PageEntry> SearchRun::GetNewPage() {
+    std::lock_guard lock(queueMutex_);
     if (queue_.empty() || Stopping()) {
         return std::nullopt;
     }
     PageEntry entry = std::move(queue_.front());
     queue_.pop_front();
-    --queued_;
     return entry;
 }
 
@@ -66,7 +72,9 @@ std::optional<std::string> SearchRun::FetchCompanyPages(const TEngine& engine,
         if (PageFailed(part, address)) {
             return std::nullopt;
         }
-        combined += part.body;
+        // The engine's fixed encodings are applied by the extraction, to the
+        // joined text; a page-by-page decision must be taken here.
+        combined += engine.AutoEncoding() ? PageToGbk(part.body, part.contentType) : part.body;
         if (settings_.debug) {
             Debug(texts::MatchedPageLabel() + address);
             Debug(std::string(65, '*'));
@@ -83,7 +91,7 @@ std::string SearchRun::FetchExtraPage(const TEngine& engine, const std::string& 
         DebugLog("extra page left out (HTTP " + std::to_string(page.status) + "): " + url);
         return {};
     }
-    return page.body;
+    return engine.AutoEncoding() ? PageToGbk(page.body, page.contentType) : page.body;
 }
 
 // True once the page is dealt with: its companies handed over, or none found.

@@ -76,7 +76,7 @@ bool SearchRun::B1Click() {
     }
     nextAutoSave_ = static_cast<std::size_t>(std::max(settings_.autoSaveCount, 0));
     results_.clear();
-    seenLinks_.clear();
+    ClearQueue();
     searched_ = 0;
     startTime_ = std::chrono::steady_clock::now();
     FSIndex = -1;
@@ -101,9 +101,7 @@ void SearchRun::S4Click() {
     host_.SetStatus(texts::Stopping(), 0);
     WakeAll();
     CommitFinishedPages();
-    seenLinks_.clear();
-    queue_.clear();
-    queued_ = 0;
+    ClearQueue();
     if (!listReloaded_) {
         const std::string searching = engines::EngineStatusText(engines::kStateSearching);
         for (std::size_t row = 0; row < engines_.size(); ++row) {
@@ -346,7 +344,10 @@ bool SearchRun::SaveSearchResults() {
         host_.SetStatus(texts::SavingState(), 0);
         SaveProgress();
     }
-    seenLinks_.clear();
+    {
+        std::lock_guard lock(queueMutex_);
+        seenLinks_.clear();
+    }
     host_.SetStatus(std::string(), 0);
     saving_ = false;
     return rowsSaved;
@@ -467,6 +468,16 @@ bool SearchRun::OnMain(const std::function<void()>& step) {
 void SearchRun::WakeAll() {
     { std::lock_guard lock(waitMutex_); }
     wake_.notify_all();
+    if (Stopping()) {
+        { std::lock_guard lock(queueMutex_); }
+        queueReady_.notify_all();
+    }
+}
+
+void SearchRun::ClearQueue() {
+    std::lock_guard lock(queueMutex_);
+    queue_.clear();
+    seenLinks_.clear();
 }
 
 void SearchRun::WaitFor(const std::function<bool()>& ready) {

@@ -167,6 +167,7 @@ private:
     void FXThreadBody();
     void MainFX();
     std::optional<PageEntry> GetNewPage();
+    void WaitForPage();
     bool CompanyFX(const PageEntry& entry);
     void SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,
                      int engineId);
@@ -180,7 +181,9 @@ private:
     // True (counted and logged with its status) when the page must not be analysed.
     bool PageFailed(const FetchedPage& page, const std::string& url);
     bool OnMain(const std::function<void()>& step);
+    // Wakes the coordinator and the crawlers (and, on a stop, the analysers).
     void WakeAll();
+    void ClearQueue(); // and the seen-link list
     // Waits until ready() holds, a wake-up, or 100 ms at most.
     void WaitFor(const std::function<bool()>& ready);
     bool Stopping() const { return stop_; }
@@ -202,7 +205,6 @@ private:
     std::atomic<int> failedPages_{0};
     std::atomic<bool> slotFreed_{true}; // wakes the coordinator to fill the slot
     std::atomic<std::size_t> resultRows_{0};
-    std::atomic<std::size_t> queued_{0};
     std::atomic<int> liveThreads_{0};
     bool running_ = false;
     bool saving_ = false;
@@ -236,9 +238,15 @@ private:
         int pageCount = 0;
     };
     std::vector<StoredProgress> stored_;
+    std::vector<ResultRow> results_;
+
+    // The page queue and the seen-link list, shared by crawlers and analysers
+    // without a trip through the main thread; idle analysers wait on
+    // queueReady_ and one wakes per queued page.
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
     std::deque<PageEntry> queue_;
     std::unordered_set<std::string> seenLinks_;
-    std::vector<ResultRow> results_;
 };
 
 } // namespace corvane::collect

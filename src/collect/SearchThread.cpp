@@ -8,6 +8,7 @@
 #include "engines/EngineStatus.h"
 #include "templates/GbkCodec.h"
 #include "templates/LinkResolve.h"
+#include "templates/PageEncoding.h"
 #include "templates/TextClean.h"
 
 #include <algorithm>
@@ -158,6 +159,9 @@ std::optional<std::string> SearchRun::FetchListPage(const TEngine& engine, const
     if (PageFailed(page, url)) {
         return std::nullopt;
     }
+    if (engine.AutoEncoding()) {
+        return PageToGbk(page.body, page.contentType);
+    }
     return engine.ListPagesUtf8() ? Utf8ToGbk(page.body) : page.body;
 }
 
@@ -214,38 +218,30 @@ void SearchRun::QueueLinks(CrawlerSlot& slot, const std::shared_ptr<ListPage>& l
     for (const std::string& link : links) {
         Debug(texts::LinkLabel() + link);
     }
-    OnMain([&] {
-        for (const std::string& link : links) {
-            if (Stopping()) {
-                return;
-            }
-            // Seen links are compared as absolute addresses: the same relative
-            // link on another site is another page.
-            std::string address = ResolveLink(sURL, link);
-            std::string key;
-            if (checkSeen) {
-                key = SeenKey(address);
-                if (seenLinks_.contains(key)) {
-                    Debug(texts::RepeatLabel() + link);
-                    continue;
-                }
-            }
-            if (!exclusion.empty() && GbkFind(address, exclusion) != std::string::npos) {
-                continue;
-            }
-            ++listPage->pending;
-            AddPageUrl({slot.engineRow, listPage, slot.engine, std::move(address)});
-            if (checkSeen) {
-                seenLinks_.insert(std::move(key));
-            }
+    for (const std::string& link : links) {
+        if (Stopping()) {
+            return;
         }
-    });
+        // Seen links are compared as absolute addresses: the same relative
+        // link on another site is another page.
+        std::string address = ResolveLink(sURL, link);
+        if (!exclusion.empty() && GbkFind(address, exclusion) != std::string::npos) {
+            continue;
+        }
+        std::lock_guard lock(queueMutex_);
+        if (checkSeen && !seenLinks_.insert(SeenKey(address)).second) {
+            Debug(texts::RepeatLabel() + link);
+            continue;
+        }
+        ++listPage->pending;
+        AddPageUrl({slot.engineRow, listPage, slot.engine, std::move(address)});
+    }
 }
 
+// With queueMutex_ held.
 void SearchRun::AddPageUrl(PageEntry entry) {
     queue_.push_back(std::move(entry));
-    ++queued_;
-    WakeAll();
+    queueReady_.notify_one();
 }
 
 } // namespace corvane::collect

@@ -75,6 +75,23 @@ std::size_t GbkSequenceLength(std::string_view rest) {
     return width <= rest.size() ? width : 1;
 }
 
+// GB18030 has four-byte sequences (second byte a digit) besides GBK's two.
+std::size_t Gb18030SequenceLength(std::string_view rest) {
+    const std::size_t width = GbkCharWidth(static_cast<unsigned char>(rest[0])) == 2 &&
+                                      rest.size() >= 4 && rest[1] >= '0' && rest[1] <= '9'
+                                  ? 4
+                                  : GbkSequenceLength(rest);
+    return width <= rest.size() ? width : 1;
+}
+
+std::size_t TwoBytes(std::string_view rest) {
+    return rest.size() >= 2 ? 2 : 1;
+}
+
+std::size_t OneByte(std::string_view) {
+    return 1;
+}
+
 } // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
@@ -85,6 +102,36 @@ std::string Utf8ToGbk(std::string_view utf8) {
 std::string GbkToUtf8(std::string_view gbk) {
     thread_local Converter converter("UTF-8", "GBK");
     return converter.Convert(gbk, GbkSequenceLength);
+}
+
+std::string ToGbk(std::string_view bytes, PageCharset charset) {
+    switch (charset) {
+    case PageCharset::Gbk:
+        return std::string(bytes);
+    case PageCharset::Utf8:
+        return Utf8ToGbk(bytes);
+    case PageCharset::Utf16Le: {
+        thread_local Converter converter("GBK", "UTF-16LE");
+        return converter.Convert(bytes, TwoBytes);
+    }
+    case PageCharset::Utf16Be: {
+        thread_local Converter converter("GBK", "UTF-16BE");
+        return converter.Convert(bytes, TwoBytes);
+    }
+    case PageCharset::Gb18030: {
+        thread_local Converter converter("GBK", "GB18030");
+        return converter.Convert(bytes, Gb18030SequenceLength);
+    }
+    case PageCharset::Big5: {
+        thread_local Converter converter("GBK", "BIG5-HKSCS");
+        return converter.Convert(bytes, GbkSequenceLength);
+    }
+    case PageCharset::Latin1: {
+        thread_local Converter converter("GBK", "WINDOWS-1252");
+        return converter.Convert(bytes, OneByte);
+    }
+    }
+    return std::string(bytes);
 }
 
 std::size_t GbkBoundaryAtOrBefore(std::string_view gbk, std::size_t limit) {
