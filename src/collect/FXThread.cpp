@@ -4,6 +4,7 @@
 #include "collect/CrawlerSlot.h"
 #include "collect/MainThread.h"
 #include "collect/RunTexts.h"
+#include "templates/GbkCodec.h"
 #include "templates/PageEncoding.h"
 #include "templates/TextClean.h"
 
@@ -58,7 +59,7 @@ std::optional<SearchRun::PageEntry> SearchRun::GetNewPage() {
 }
 
 std::optional<std::string> SearchRun::FetchCompanyPages(const TEngine& engine,
-                                                        const std::string& sURL) {
+                                                        const std::string& sURL, std::size_t row) {
     std::string combined;
     bool first = true;
     for (const std::string& address : SplitText(sURL, "^")) {
@@ -69,17 +70,19 @@ std::optional<std::string> SearchRun::FetchCompanyPages(const TEngine& engine,
         const FetchedPage part = engine.CompanyPagesBySocket()
                                      ? downloader_.socketPage(address, true)
                                      : downloader_.page(address, engine.cookie);
-        if (PageFailed(part, address)) {
+        if (PageFailed(part, address, row, false)) {
             return std::nullopt;
         }
         // The engine's fixed encodings are applied by the extraction, to the
         // joined text; a page-by-page decision must be taken here.
-        combined += engine.AutoEncoding() ? PageToGbk(part.body, part.contentType) : part.body;
+        const std::string text =
+            engine.AutoEncoding() ? PageToGbk(part.body, part.contentType) : part.body;
         if (settings_.debug) {
             Debug(texts::MatchedPageLabel() + address);
             Debug(std::string(65, '*'));
-            Debug(combined);
+            Debug(PageForDebug(engine.CompanyPagesUtf8() ? Utf8ToGbk(text) : text));
         }
+        combined += text;
     }
     return combined;
 }
@@ -105,7 +108,7 @@ bool SearchRun::CompanyFX(const PageEntry& entry) {
     const TEngine& engine = *entry.engine;
     TCompany company;
     try {
-        const auto page = FetchCompanyPages(engine, entry.url);
+        const auto page = FetchCompanyPages(engine, entry.url, entry.engineRow);
         if (!page) {
             return true; // a failed page: counted and logged, nothing to hand over
         }
@@ -115,6 +118,7 @@ bool SearchRun::CompanyFX(const PageEntry& entry) {
         });
     } catch (const std::exception& error) {
         DebugLog("company page " + entry.url + " not analysed: " + error.what());
+        GaveNothing(entry.url, std::string("company page not analysed: ") + error.what());
         return true;
     }
     const std::size_t count = SplitText(company.name, "^").size();
@@ -128,8 +132,9 @@ bool SearchRun::CompanyFX(const PageEntry& entry) {
             return;
         }
         if (company.name.empty()) {
+            Count(entry.engineRow, [](EngineCounts& counts) { ++counts.companyPagesWithoutName; });
             Debug(texts::NoNameLabel() + entry.url);
-            Debug(texts::FailedPageLabel() + entry.url);
+            GaveNothing(entry.url, "name template found nothing");
             return;
         }
         SaveCompany(company, count, entry, engine.id);
@@ -147,6 +152,9 @@ void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const Pa
         }
         ++kept;
         ++searched_;
+        if (settings_.debug) {
+            Debug(texts::CompanyLabel() + RowDebugText(row));
+        }
         host_.SetStatus(texts::Searched() + std::to_string(searched_.load()), 2);
         host_.SetStatus(texts::SearchTime() + ElapsedText(startTime_), 3);
         results_.push_back(std::move(row));
@@ -156,6 +164,8 @@ void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const Pa
         resultRows_ = results_.size();
         host_.ResultAdded(results_.back(), results_.size());
     }
+    Count(entry.engineRow,
+          [kept](EngineCounts& counts) { counts.companies += static_cast<int>(kept); });
     EngineItem& item = engines_[entry.engineRow];
     item.engine.resultCount += static_cast<int>(kept);
     host_.EngineRowChanged(entry.engineRow);

@@ -151,12 +151,14 @@ void SearchRun::ShowSlotProgress(CrawlerSlot& slot) {
     item.pagesText = std::to_string(slot.currentPage.load()) + "/" + std::to_string(slot.pageCount);
     item.stateText = texts::SearchingAt(slot.urlIndex);
     host_.EngineRowChanged(slot.engineRow);
+    ShowCounts(slot.engineRow);
 }
 
-std::optional<std::string> SearchRun::FetchListPage(const TEngine& engine, const std::string& url) {
+std::optional<std::string> SearchRun::FetchListPage(const TEngine& engine, const std::string& url,
+                                                    std::size_t row) {
     const FetchedPage page =
         engine.referer ? downloader_.socketPage(url, false) : downloader_.page(url, engine.cookie);
-    if (PageFailed(page, url)) {
+    if (PageFailed(page, url, row, true)) {
         return std::nullopt;
     }
     if (engine.AutoEncoding()) {
@@ -177,32 +179,38 @@ void SearchRun::TableFX(const std::string& sURL, CrawlerSlot& slot,
         if (engine.listTemplate.empty()) {
             if (!firstKeywordPage) {
                 QueueLinks(slot, listPage, sURL, {sURL}, std::string(), false);
-            } else if (const auto page = FetchListPage(engine, sURL)) {
+            } else if (const auto page = FetchListPage(engine, sURL, slot.engineRow)) {
                 TakePageCount(slot, *page);
             }
             return;
         }
-        const auto fetched = FetchListPage(engine, sURL);
+        const auto fetched = FetchListPage(engine, sURL, slot.engineRow);
         if (!fetched) {
             return;
         }
         const std::string& page = *fetched;
-        if (page.empty()) {
-            DebugLog("list page empty: " + sURL);
-            return;
+        std::size_t found = 0;
+        if (!page.empty()) {
+            for (const ListTemplatePart& part : ParseListTemplate(engine.listTemplate)) {
+                if (firstKeywordPage) {
+                    TakePageCount(slot, page);
+                }
+                const std::vector<std::string> links = FindListLinks(part, page);
+                if (Stopping()) {
+                    return;
+                }
+                found += links.size();
+                QueueLinks(slot, listPage, sURL, links, part.exclusion, true);
+            }
         }
-        for (const ListTemplatePart& part : ParseListTemplate(engine.listTemplate)) {
-            if (firstKeywordPage) {
-                TakePageCount(slot, page);
-            }
-            const std::vector<std::string> links = FindListLinks(part, page);
-            if (Stopping()) {
-                return;
-            }
-            QueueLinks(slot, listPage, sURL, links, part.exclusion, true);
+        if (found == 0) {
+            Count(slot.engineRow, [](EngineCounts& counts) { ++counts.listPagesWithoutLinks; });
+            GaveNothing(sURL, page.empty() ? "list page empty" : "list template found no link");
         }
     } catch (const std::exception& error) {
         DebugLog("list page " + sURL + " not analysed: " + error.what());
+        Count(slot.engineRow, [](EngineCounts& counts) { ++counts.listPagesWithoutLinks; });
+        GaveNothing(sURL, std::string("list page not analysed: ") + error.what());
     }
 }
 
@@ -229,9 +237,15 @@ void SearchRun::QueueLinks(CrawlerSlot& slot, const std::shared_ptr<ListPage>& l
             continue;
         }
         std::lock_guard lock(queueMutex_);
-        if (checkSeen && !seenLinks_.insert(SeenKey(address)).second) {
-            Debug(texts::RepeatLabel() + link);
-            continue;
+        if (checkSeen) {
+            const auto [seen, added] = seenLinks_.try_emplace(SeenKey(address), slot.engineRow);
+            if (!added) {
+                Debug(texts::RepeatLabel() + link);
+                if (seen->second != slot.engineRow) {
+                    Count(slot.engineRow, [](EngineCounts& counts) { ++counts.linksTakenByOther; });
+                }
+                continue;
+            }
         }
         ++listPage->pending;
         AddPageUrl({slot.engineRow, listPage, slot.engine, std::move(address)});

@@ -1,5 +1,6 @@
 #include "templates/GbkCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -132,6 +133,14 @@ std::string ToGbk(std::string_view bytes, PageCharset charset) {
     }
     }
     return std::string(bytes);
+}
+
+std::string_view FirstCharacters(std::string_view gbk, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t taken = 0; taken < count && end < gbk.size(); ++taken) {
+        end += GbkCharWidth(static_cast<unsigned char>(gbk[end]));
+    }
+    return gbk.substr(0, std::min(end, gbk.size()));
 }
 
 std::size_t GbkBoundaryAtOrBefore(std::string_view gbk, std::size_t limit) {
