@@ -155,6 +155,8 @@ def run_corvane(cli, site, work, args):
         f.write(engine_line(site.base_url, args.lists))
     engine = run_cli(cli, data, "engine", "import", engine_file, "--industry",
                      industry).split()[0]
+    if args.list_ahead is not None:
+        run_cli(cli, data, "set", "ListAhead", str(args.list_ahead))
     search = [cli, "--data", data, "search", "--engine", engine,
               "--threads", str(args.threads), "--sites", "1"]
     print("$ " + " ".join(search))
@@ -187,7 +189,6 @@ def report(args, corvane, cycles, scrapy):
     ideal = pages * args.delay_ms / 1000.0 / args.threads
     floor = args.lists * (1 + math.ceil(args.companies / args.threads)) * args.delay_ms / 1000.0
     wall = median([run.wall for run in corvane])
-    scrapy_wall = median([run.wall for run in scrapy])
     print()
     print("corvane-cli search, %d runs: wall %s s, median %.2f s; CPU %s s; peak memory %.1f MB "
           "at most" % (len(corvane), " ".join("%.2f" % run.wall for run in corvane), wall,
@@ -208,6 +209,15 @@ def report(args, corvane, cycles, scrapy):
               "request to first company request %.1f + first to last company request %.1f + "
               "last company response to next list request %.1f + one response delay %d"
               % (*cycle, args.delay_ms))
+    if scrapy:
+        report_scrapy(corvane, scrapy)
+    return all(run.code == 0 and len(run.rows) == expected and all(map(all, run.rows))
+               for run in corvane)
+
+
+def report_scrapy(corvane, scrapy):
+    wall = median([run.wall for run in corvane])
+    scrapy_wall = median([run.wall for run in scrapy])
     print("scrapy runspider, %d runs: wall %s s, median %.2f s; CPU %s s; peak memory %.1f MB "
           "at most" % (len(scrapy), " ".join("%.2f" % run.wall for run in scrapy), scrapy_wall,
                        " ".join("%.2f" % run.cpu for run in scrapy),
@@ -216,8 +226,6 @@ def report(args, corvane, cycles, scrapy):
         print("  exit code %d, %d requests, %d items, same companies and fields as corvane: %s"
               % (run.code, run.requests, len(run.rows), "yes" if run.rows == own.rows else "NO"))
     print("corvane / scrapy median wall time: %.2f" % (wall / scrapy_wall))
-    return all(run.code == 0 and len(run.rows) == expected and all(map(all, run.rows))
-               for run in corvane)
 
 
 def main():
@@ -228,6 +236,8 @@ def main():
     parser.add_argument("--delay-ms", type=int, default=20)
     parser.add_argument("--threads", type=int, default=10)
     parser.add_argument("--runs", type=int, default=3, help="runs of each crawler, alternating")
+    parser.add_argument("--list-ahead", type=int, help="the ListAhead setting (default: its default)")
+    parser.add_argument("--no-scrapy", action="store_true", help="corvane only")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
     args = parser.parse_args()
 
@@ -243,7 +253,8 @@ def main():
             outcome, cycle, engine_file = run_corvane(cli, site, work, args)
             corvane.append(outcome)
             cycles.append(cycle)
-            scrapy.append(run_scrapy(site, work, engine_file))
+            if not args.no_scrapy:
+                scrapy.append(run_scrapy(site, work, engine_file))
             if args.keep:
                 print("kept: " + work)
             else:

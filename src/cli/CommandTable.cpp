@@ -200,7 +200,7 @@ constexpr std::array kCommands = {
     CliCommand{"search", "collect companies with engines (a category or keyword run)",
                "usage: corvane-cli [--data DIR] search (--engine ID... | --region ID | --industry "
                "ID | --keyword-engines)\n"
-               "           [--keyword TEXT] [--threads N] [--sites N] [--debug]\n"
+               "           [--keyword TEXT] [--threads N] [--sites N] [--debug] [--debug-pages]\n"
                "  Searches the chosen category engines, or with --keyword the chosen keyword\n"
                "  engines, in engine list order, until every engine is complete. --region and\n"
                "  --industry choose the engines filed directly under that category.\n"
@@ -208,7 +208,12 @@ constexpr std::array kCommands = {
                "  run. Ctrl-C stops the run: buffered companies are saved and searching engines\n"
                "  are paused; the next search resumes each engine where it stopped. A new\n"
                "  keyword starts the keyword engines again from page 1. Progress goes to\n"
-               "  stderr, a summary (id, name, state, results, pages per engine) to stdout.\n",
+               "  stderr, a summary (id, name, state, results, pages per engine, and what went\n"
+               "  wrong: failed pages and why, pages that gave nothing, templates that do not\n"
+               "  compile) to stdout. Exits 1 when companies could not be saved, or when an\n"
+               "  engine had failures and gave no company. --debug shows every page fetched\n"
+               "  (its first 300 characters), why a page gave nothing and the values of every\n"
+               "  company; --debug-pages shows whole pages.\n",
                RunSearch},
     CliCommand{"set", "store a setting", "usage: corvane-cli [--data DIR] set KEY VALUE\n", RunSet},
     CliCommand{"url", "build a list-page address from a URL template",

@@ -18,6 +18,8 @@
 #include "templates/TextClean.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace corvane::cli {
 namespace {
@@ -35,7 +37,7 @@ CliOptionSpec SearchOptions() {
     CliOptionSpec grammar = TargetOptions(false);
     grammar.multiValueOptions.insert("--engine");
     grammar.valueOptions.insert({"--keyword", "--threads", "--sites"});
-    grammar.flags.insert({"--keyword-engines", "--debug"});
+    grammar.flags.insert({"--keyword-engines", "--debug", "--debug-pages"});
     return grammar;
 }
 
@@ -143,7 +145,7 @@ EnginesInListOrder(CliContext& context, store::Database& main, const SearchChoic
     return ids;
 }
 
-collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug) {
+collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug, bool debugPages) {
     collect::RunSettings run;
     run.maxThread = settings.maxThread;
     run.maxSearch = settings.maxSearch;
@@ -153,17 +155,68 @@ collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug
     run.pauseEvery = settings.searchSLXZ;
     run.pauseSeconds = settings.searchTopSecond;
     run.filter = collect::SearchFilter(settings.gl, settings.glbz, settings.glstring);
-    run.debug = debug;
+    run.debug = debug || debugPages;
+    run.debugPages = debugPages;
     return run;
 }
 
-// The engines as they are stored now, and the run's totals. Returns the exit status.
+// "3 (connection refused 2, HTTP 404 1)"
+std::string CountWithReasons(int count, const std::map<std::string, int>& reasons) {
+    std::string text = std::to_string(count);
+    std::string why;
+    for (const auto& [reason, times] : reasons) {
+        why += (why.empty() ? "" : ", ") + reason + " " + std::to_string(times);
+    }
+    return why.empty() ? text : text + " (" + why + ")";
+}
+
+// What went wrong for one engine, "; "-joined; empty when nothing did.
+std::string FailureText(const collect::EngineCounts& counts) {
+    std::vector<std::string> parts;
+    const auto add = [&parts](int count, const char* what, const std::string& amount) {
+        if (count > 0) {
+            parts.push_back(std::string(what) + " " + amount);
+        }
+    };
+    add(counts.listPagesFailed, "list pages failed",
+        CountWithReasons(counts.listPagesFailed, counts.listFailures));
+    add(counts.listPagesWithoutLinks, "list pages without a company link",
+        std::to_string(counts.listPagesWithoutLinks));
+    add(counts.companyPagesFailed, "company pages failed",
+        CountWithReasons(counts.companyPagesFailed, counts.companyFailures));
+    add(counts.companyPagesWithoutName, "company pages without a name",
+        std::to_string(counts.companyPagesWithoutName));
+    add(counts.linksTakenByOther, "links already taken by another engine",
+        std::to_string(counts.linksTakenByOther));
+    for (const std::string& problem : counts.badTemplates) {
+        parts.push_back("template does not compile: " + problem);
+    }
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : "; ") + part;
+    }
+    return text;
+}
+
+// The engines as they are stored now, what went wrong for each, and the
+// run's totals. Returns the exit status.
 int PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& engines,
                  const collect::SearchRun& run) {
-    for (const collect::EngineItem& item : engines) {
+    std::vector<std::string> broken;
+    for (std::size_t row = 0; row < engines.size(); ++row) {
+        const collect::EngineItem& item = engines[row];
         context.out << item.engine.id << '\t' << TerminalField(item.engine.name) << '\t'
                     << TerminalField(engines::EngineStatusText(item.engine.state)) << '\t'
                     << item.engine.resultCount << '\t' << TerminalField(item.pagesText) << '\n';
+        const collect::EngineCounts counts = run.CountsOf(row);
+        const std::string failures = FailureText(counts);
+        if (!failures.empty()) {
+            context.out << "  " << failures << '\n';
+        }
+        if (counts.AnyFailure() && counts.companies == 0) {
+            broken.push_back("engine " + std::to_string(item.engine.id) + " (" +
+                             TerminalField(item.engine.name) + ") gave no company: " + failures);
+        }
     }
     const bool complete = std::all_of(engines.begin(), engines.end(), [](const auto& item) {
         return !item.ticked || item.engine.state == engines::kStateDone;
@@ -174,6 +227,11 @@ int PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& en
         context.out << run.FailedPageCount() << " failed pages, ";
     }
     context.out << (complete ? "every engine complete" : "stopped") << "\n";
+    int status = kExitOk;
+    for (const std::string& line : broken) {
+        context.err << "corvane-cli search: " << line << "\n";
+        status = kExitFailure;
+    }
     if (run.UnsavedRows() > 0) {
         context.err << "corvane-cli search: " << run.UnsavedRows()
                     << " companies not saved: " << run.SaveProblem()
@@ -186,7 +244,7 @@ int PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& en
                     << "\nThe companies are saved; the next search fetches some pages again.\n";
         return kExitFailure;
     }
-    return kExitOk;
+    return status;
 }
 
 int Search(CliContext& context, const CliArgs& args) {
@@ -216,12 +274,14 @@ int Search(CliContext& context, const CliArgs& args) {
         collect::ResetTickedEngines(items); // a new keyword starts every engine again
         store::WriteSetting(store->Cominfo(), "lastKey", choice->keyword);
     }
-    collect::RunSettings runSettings = RunSettingsFrom(settings, args.Has("--debug"));
+    const bool debug = args.Has("--debug") || args.Has("--debug-pages");
+    collect::RunSettings runSettings =
+        RunSettingsFrom(settings, args.Has("--debug"), args.Has("--debug-pages"));
     runSettings.maxThread = threads.value_or(runSettings.maxThread);
     runSettings.maxSearch = sites.value_or(runSettings.maxSearch);
 
     FetchSession session(collect::FetchOptionsFrom(settings, store->Folder()));
-    SearchProgress progress(context.err, items, args.Has("--debug"));
+    SearchProgress progress(context.err, items, debug);
     collect::HeadlessHost::Events events = progress.Events();
     // With --debug, what the core logs (failed downloads, bad templates) shows too.
     std::optional<ScopedDebugSink> echo;

@@ -20,6 +20,7 @@ struct FieldRule {
     std::string TCompany::*value;
     std::string TEngine::*pattern;
     std::size_t limit;
+    const char* column; // in the engine table, to name the template
 };
 
 constexpr std::size_t kNameLimit = 150;
@@ -28,17 +29,17 @@ constexpr std::size_t kBlockTextLimit = 1000;
 constexpr std::size_t kExtraLimit = 8000;
 
 constexpr FieldRule kFieldRules[] = {
-    {&TCompany::contact, &TEngine::contactTemplate, 30},
-    {&TCompany::position, &TEngine::positionTemplate, 50},
-    {&TCompany::scope, &TEngine::scopeTemplate, 150},
-    {&TCompany::tel, &TEngine::telTemplate, 50},
-    {&TCompany::fax, &TEngine::faxTemplate, 50},
-    {&TCompany::address, &TEngine::addressTemplate, 255},
-    {&TCompany::mobile, &TEngine::mobileTemplate, 30},
-    {&TCompany::email, &TEngine::emailTemplate, 150},
-    {&TCompany::homePage, &TEngine::homePageTemplate, 200},
-    {&TCompany::postcode, &TEngine::postcodeTemplate, 10},
-    {&TCompany::intro, &TEngine::introTemplate, 8000},
+    {&TCompany::contact, &TEngine::contactTemplate, 30, "ComLxr"},
+    {&TCompany::position, &TEngine::positionTemplate, 50, "ComZW"},
+    {&TCompany::scope, &TEngine::scopeTemplate, 150, "ComJYFW"},
+    {&TCompany::tel, &TEngine::telTemplate, 50, "ComTel"},
+    {&TCompany::fax, &TEngine::faxTemplate, 50, "ComFax"},
+    {&TCompany::address, &TEngine::addressTemplate, 255, "ComAddress"},
+    {&TCompany::mobile, &TEngine::mobileTemplate, 30, "commobile"},
+    {&TCompany::email, &TEngine::emailTemplate, 150, "ComEmail"},
+    {&TCompany::homePage, &TEngine::homePageTemplate, 200, "ComUrl"},
+    {&TCompany::postcode, &TEngine::postcodeTemplate, 10, "ComPostCode"},
+    {&TCompany::intro, &TEngine::introTemplate, 8000, "jj"},
 };
 
 // Text before and after the first occurrence of the marker (the whole text and
@@ -124,7 +125,45 @@ void Extract(const std::string& sUrl, const std::string& sHtml, const TEngine& e
     }
 }
 
+void AddProblem(std::vector<std::string>& problems, const std::string& column,
+                const std::string& fieldTemplate) {
+    if (const auto problem = TemplateProblem(fieldTemplate)) {
+        problems.push_back(column + ": " + *problem);
+    }
+}
+
 } // namespace
+
+std::vector<std::string> TemplateProblems(const TEngine& engine) {
+    std::vector<std::string> problems;
+    bool hasExtraPages = false;
+    auto [extraPart, nameTemplate] = CutAt(engine.nameTemplate, "$$", hasExtraPages);
+    if (hasExtraPages) {
+        for (const std::string& linkTemplate : SplitText(extraPart, "||")) {
+            bool hasAddress = false;
+            AddProblem(problems, "ComName", CutAt(linkTemplate, "^", hasAddress).first);
+        }
+    } else {
+        nameTemplate = engine.nameTemplate;
+    }
+    bool blockMode = false;
+    auto [blockTemplate, separator] = CutAt(nameTemplate, "(SPLIT)", blockMode);
+    if (blockMode) {
+        // The other fields of block mode are block numbers, not expressions.
+        bool hasNameTemplate = false;
+        AddProblem(problems, "ComName", blockTemplate);
+        AddProblem(problems, "ComName", CutAt(separator, "||", hasNameTemplate).second);
+        return problems;
+    }
+    AddProblem(problems, "ComName", nameTemplate);
+    for (const FieldRule& rule : kFieldRules) {
+        AddProblem(problems, rule.column, engine.*rule.pattern);
+    }
+    for (std::size_t i = 0; i < engine.extraTemplates.size(); ++i) {
+        AddProblem(problems, "cs" + std::to_string(i + 1), engine.extraTemplates[i]);
+    }
+    return problems;
+}
 
 TCompany GetCompany(const std::string& sUrl, const std::string& sHtml, const TEngine& engine,
                     const ExtraPageFetch& fetchExtraPage) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace corvane::collect {
 
@@ -36,5 +37,9 @@ using ExtraPageFetch = std::function<std::string(const std::string& url)>;
 // extraction at that point; the fields filled so far are kept.
 TCompany GetCompany(const std::string& sUrl, const std::string& sHtml, const TEngine& engine,
                     const ExtraPageFetch& fetchExtraPage);
+
+// The field templates (name, fields, extras) whose regular expressions do not
+// compile, each as "<column>: <error>".
+std::vector<std::string> TemplateProblems(const TEngine& engine);
 
 } // namespace corvane::collect

@@ -26,7 +26,9 @@ struct TEngine {
     int pagesDone = 0;             // wcpage: list pages finished under the current URL template
     std::string pageCountTemplate; // pagecs, keyword engines only
     std::string cookie;
-    int encoding = 0; // bm: 0 GBK, 1 UTF-8, 2 list pages UTF-8, 3 company pages UTF-8
+    // bm: 0 GBK, 1 UTF-8, 2 list pages UTF-8, 3 company pages UTF-8, 4 decided
+    // per page (templates/PageEncoding.h)
+    int encoding = 0;
     std::string nameTemplate;
     std::string contactTemplate;
     std::string positionTemplate;
@@ -44,6 +46,7 @@ struct TEngine {
     bool referer = false;
     bool noRefererForPages = false;
 
+    bool AutoEncoding() const { return encoding == 4; }
     bool ListPagesUtf8() const { return encoding == 1 || encoding == 2; }
     bool CompanyPagesUtf8() const { return encoding == 1 || encoding == 3; }
     // Company pages go through the socket download with a Referer.

@@ -4,6 +4,8 @@
 #include "collect/CrawlerSlot.h"
 #include "collect/MainThread.h"
 #include "collect/RunTexts.h"
+#include "templates/GbkCodec.h"
+#include "templates/PageEncoding.h"
 #include "templates/TextClean.h"
 
 #include <exception>
@@ -19,8 +21,14 @@ constexpr auto kPartPause = std::chrono::milliseconds(10);
 void SearchRun::FXThreadBody() {
     while (!Stopping()) {
         MainFX();
-        WaitFor([this] { return Stopping() || queued_ > 0; });
+        WaitForPage();
     }
+}
+
+void SearchRun::WaitForPage() {
+    std::unique_lock lock(queueMutex_);
+    queueReady_.wait_for(lock, std::chrono::milliseconds(100),
+                         [this] { return Stopping() || !queue_.empty(); });
 }
 
 void SearchRun::MainFX() {
@@ -28,8 +36,7 @@ void SearchRun::MainFX() {
         return;
     }
     PauseIfDue();
-    std::optional<PageEntry> entry;
-    OnMain([this, &entry] { entry = GetNewPage(); });
+    std::optional<PageEntry> entry = GetNewPage();
     if (!entry) {
         return;
     }
@@ -42,17 +49,17 @@ void SearchRun::MainFX() {
 }
 
 std::optional<SearchRun::PageEntry> SearchRun::GetNewPage() {
+    std::lock_guard lock(queueMutex_);
     if (queue_.empty() || Stopping()) {
         return std::nullopt;
     }
     PageEntry entry = std::move(queue_.front());
     queue_.pop_front();
-    --queued_;
     return entry;
 }
 
 std::optional<std::string> SearchRun::FetchCompanyPages(const TEngine& engine,
-                                                        const std::string& sURL) {
+                                                        const std::string& sURL, std::size_t row) {
     std::string combined;
     bool first = true;
     for (const std::string& address : SplitText(sURL, "^")) {
@@ -63,15 +70,19 @@ std::optional<std::string> SearchRun::FetchCompanyPages(const TEngine& engine,
         const FetchedPage part = engine.CompanyPagesBySocket()
                                      ? downloader_.socketPage(address, true)
                                      : downloader_.page(address, engine.cookie);
-        if (PageFailed(part, address)) {
+        if (PageFailed(part, address, row, false)) {
             return std::nullopt;
         }
-        combined += part.body;
+        // The engine's fixed encodings are applied by the extraction, to the
+        // joined text; a page-by-page decision must be taken here.
+        const std::string text =
+            engine.AutoEncoding() ? PageToGbk(part.body, part.contentType) : part.body;
         if (settings_.debug) {
             Debug(texts::MatchedPageLabel() + address);
             Debug(std::string(65, '*'));
-            Debug(combined);
+            Debug(PageForDebug(engine.CompanyPagesUtf8() ? Utf8ToGbk(text) : text));
         }
+        combined += text;
     }
     return combined;
 }
@@ -83,7 +94,7 @@ std::string SearchRun::FetchExtraPage(const TEngine& engine, const std::string& 
         DebugLog("extra page left out (HTTP " + std::to_string(page.status) + "): " + url);
         return {};
     }
-    return page.body;
+    return engine.AutoEncoding() ? PageToGbk(page.body, page.contentType) : page.body;
 }
 
 // True once the page is dealt with: its companies handed over, or none found.
@@ -97,7 +108,7 @@ bool SearchRun::CompanyFX(const PageEntry& entry) {
     const TEngine& engine = *entry.engine;
     TCompany company;
     try {
-        const auto page = FetchCompanyPages(engine, entry.url);
+        const auto page = FetchCompanyPages(engine, entry.url, entry.engineRow);
         if (!page) {
             return true; // a failed page: counted and logged, nothing to hand over
         }
@@ -107,6 +118,7 @@ bool SearchRun::CompanyFX(const PageEntry& entry) {
         });
     } catch (const std::exception& error) {
         DebugLog("company page " + entry.url + " not analysed: " + error.what());
+        GaveNothing(entry.url, std::string("company page not analysed: ") + error.what());
         return true;
     }
     const std::size_t count = SplitText(company.name, "^").size();
@@ -120,8 +132,9 @@ bool SearchRun::CompanyFX(const PageEntry& entry) {
             return;
         }
         if (company.name.empty()) {
+            Count(entry.engineRow, [](EngineCounts& counts) { ++counts.companyPagesWithoutName; });
             Debug(texts::NoNameLabel() + entry.url);
-            Debug(texts::FailedPageLabel() + entry.url);
+            GaveNothing(entry.url, "name template found nothing");
             return;
         }
         SaveCompany(company, count, entry, engine.id);
@@ -139,6 +152,9 @@ void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const Pa
         }
         ++kept;
         ++searched_;
+        if (settings_.debug) {
+            Debug(texts::CompanyLabel() + RowDebugText(row));
+        }
         host_.SetStatus(texts::Searched() + std::to_string(searched_.load()), 2);
         host_.SetStatus(texts::SearchTime() + ElapsedText(startTime_), 3);
         results_.push_back(std::move(row));
@@ -148,6 +164,8 @@ void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const Pa
         resultRows_ = results_.size();
         host_.ResultAdded(results_.back(), results_.size());
     }
+    Count(entry.engineRow,
+          [kept](EngineCounts& counts) { counts.companies += static_cast<int>(kept); });
     EngineItem& item = engines_[entry.engineRow];
     item.engine.resultCount += static_cast<int>(kept);
     host_.EngineRowChanged(entry.engineRow);

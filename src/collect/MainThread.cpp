@@ -3,11 +3,14 @@
 #include "base/DebugLog.h"
 #include "collect/CrawlerSlot.h"
 #include "collect/JournalFold.h"
+#include "collect/ListTemplate.h"
 #include "collect/ResultSaver.h"
 #include "collect/RunTexts.h"
 #include "engines/EngineList.h"
 #include "engines/EngineStatus.h"
 #include "store/Database.h"
+#include "templates/GbkCodec.h"
+#include "templates/TemplateMatch.h"
 #include "templates/TextClean.h"
 
 #include <algorithm>
@@ -76,7 +79,11 @@ bool SearchRun::B1Click() {
     }
     nextAutoSave_ = static_cast<std::size_t>(std::max(settings_.autoSaveCount, 0));
     results_.clear();
-    seenLinks_.clear();
+    ClearQueue();
+    {
+        std::lock_guard lock(countsMutex_);
+        counts_.assign(engines_.size(), EngineCounts());
+    }
     searched_ = 0;
     startTime_ = std::chrono::steady_clock::now();
     FSIndex = -1;
@@ -101,9 +108,7 @@ void SearchRun::S4Click() {
     host_.SetStatus(texts::Stopping(), 0);
     WakeAll();
     CommitFinishedPages();
-    seenLinks_.clear();
-    queue_.clear();
-    queued_ = 0;
+    ClearQueue();
     if (!listReloaded_) {
         const std::string searching = engines::EngineStatusText(engines::kStateSearching);
         for (std::size_t row = 0; row < engines_.size(); ++row) {
@@ -129,6 +134,7 @@ void SearchRun::S4Click() {
             journal_->Sync(); // closed with the run; the next start folds it
         }
     }
+    ReportCounts();
     host_.RunEnded(byItself_);
 }
 
@@ -285,6 +291,7 @@ void SearchRun::ConfigureSlot(std::size_t slotIndex, std::size_t row) {
     item.stateText = texts::LoggingIn();
     engine.state = engines::kStateSearching;
     host_.EngineRowChanged(row);
+    ReportTemplateProblems(row, *slot.engine);
     slot.stop = false;
     slot.free = false;
     StartThread(slot.thread, [this, slotIndex] { SearchThreadBody(slotIndex); });
@@ -346,7 +353,10 @@ bool SearchRun::SaveSearchResults() {
         host_.SetStatus(texts::SavingState(), 0);
         SaveProgress();
     }
-    seenLinks_.clear();
+    {
+        std::lock_guard lock(queueMutex_);
+        seenLinks_.clear();
+    }
     host_.SetStatus(std::string(), 0);
     saving_ = false;
     return rowsSaved;
@@ -444,16 +454,88 @@ void SearchRun::Debug(const std::string& line) const {
     }
 }
 
-bool SearchRun::PageFailed(const FetchedPage& page, const std::string& url) {
+bool SearchRun::PageFailed(const FetchedPage& page, const std::string& url, std::size_t row,
+                           bool listPage) {
     if (!page.IsError()) {
         return false;
     }
     ++failedPages_;
-    const std::string reason =
-        page.status >= 400 ? "HTTP " + std::to_string(page.status) : std::string("not fetched");
+    const std::string reason = page.Reason();
+    Count(row, [&reason, listPage](EngineCounts& counts) {
+        ++(listPage ? counts.listPagesFailed : counts.companyPagesFailed);
+        ++(listPage ? counts.listFailures : counts.companyFailures)[reason];
+    });
     DebugLog("failed page (" + reason + "): " + url);
     Debug(texts::FailedPageLabel() + url + " (" + reason + ")");
     return true;
+}
+
+void SearchRun::GaveNothing(const std::string& url, const std::string& reason) {
+    Debug(texts::NothingFromLabel() + url + " (" + reason + ")");
+}
+
+EngineCounts SearchRun::CountsOf(std::size_t row) const {
+    std::lock_guard lock(countsMutex_);
+    return row < counts_.size() ? counts_[row] : EngineCounts();
+}
+
+void SearchRun::Count(std::size_t row, const std::function<void(EngineCounts&)>& change) {
+    std::lock_guard lock(countsMutex_);
+    if (row < counts_.size()) {
+        change(counts_[row]);
+    }
+}
+
+// Once per engine and run: a broken expression would otherwise fail
+// silently on every page.
+void SearchRun::ReportTemplateProblems(std::size_t row, const TEngine& engine) {
+    std::vector<std::string> problems = TemplateProblems(engine);
+    for (const ListTemplatePart& part : ParseListTemplate(engine.listTemplate)) {
+        if (const auto problem = TemplateProblem(part.expression)) {
+            problems.push_back("TABLETEMPLATE: " + *problem);
+        }
+    }
+    for (const std::string& problem : problems) {
+        DebugLog("engine " + std::to_string(engine.id) + ": template does not compile: " + problem);
+    }
+    if (!problems.empty()) {
+        Count(row, [&problems](EngineCounts& counts) { counts.badTemplates = problems; });
+        ShowCounts(row);
+    }
+}
+
+// Main thread.
+void SearchRun::ShowCounts(std::size_t row) {
+    const EngineCounts counts = CountsOf(row);
+    if (counts.AnyFailure() && !listReloaded_) {
+        host_.SetStatus(texts::EngineCountsLine(engines_[row].engine.name, counts), 0);
+    }
+}
+
+// Main thread, at the end of the run.
+void SearchRun::ReportCounts() {
+    if (listReloaded_) {
+        return;
+    }
+    for (std::size_t row = 0; row < engines_.size(); ++row) {
+        const EngineCounts counts = CountsOf(row);
+        if (texts::CountsText(counts).empty()) {
+            continue;
+        }
+        const std::string line = texts::EngineCountsLine(engines_[row].engine.name, counts);
+        Debug(line);
+        if (counts.AnyFailure()) {
+            host_.SetStatus(line, 0);
+        }
+    }
+}
+
+std::string SearchRun::PageForDebug(const std::string& page) const {
+    constexpr std::size_t kDebugPageCharacters = 300;
+    if (settings_.debugPages) {
+        return page;
+    }
+    return std::string(FirstCharacters(page, kDebugPageCharacters));
 }
 
 bool SearchRun::OnMain(const std::function<void()>& step) {
@@ -467,6 +549,16 @@ bool SearchRun::OnMain(const std::function<void()>& step) {
 void SearchRun::WakeAll() {
     { std::lock_guard lock(waitMutex_); }
     wake_.notify_all();
+    if (Stopping()) {
+        { std::lock_guard lock(queueMutex_); }
+        queueReady_.notify_all();
+    }
+}
+
+void SearchRun::ClearQueue() {
+    std::lock_guard lock(queueMutex_);
+    queue_.clear();
+    seenLinks_.clear();
 }
 
 void SearchRun::WaitFor(const std::function<bool()>& ready) {

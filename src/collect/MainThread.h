@@ -2,6 +2,7 @@
 
 #include "collect/Company.h"
 #include "collect/Engine.h"
+#include "collect/EngineCounts.h"
 #include "collect/ResultJournal.h"
 #include "collect/ResultRow.h"
 #include "collect/SearchFilter.h"
@@ -19,7 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace corvane::store {
@@ -46,6 +47,8 @@ struct RunSettings {
     int pauseSeconds = 20; // SearchTopSecond
     SearchFilter filter;
     bool debug = false;
+    // Debug lines show whole pages; otherwise a page's first 300 characters.
+    bool debugPages = false;
 };
 
 // How pages are downloaded (raw bytes and HTTP status): the ordinary client
@@ -113,6 +116,8 @@ public:
     // List and company pages that failed: not fetched, or answered with an
     // HTTP error status. Their content is never analysed.
     int FailedPageCount() const { return failedPages_; }
+    // What the engine of that row gave and what went wrong, so far.
+    EngineCounts CountsOf(std::size_t row) const;
 
     // The first row after position that is ticked, not complete and not being
     // searched by a slot; -1 when there is none.
@@ -161,26 +166,40 @@ private:
     void AddPageUrl(PageEntry entry);
     void ShowSlotProgress(CrawlerSlot& slot);
     // The list page, or nothing when it failed.
-    std::optional<std::string> FetchListPage(const TEngine& engine, const std::string& url);
+    std::optional<std::string> FetchListPage(const TEngine& engine, const std::string& url,
+                                             std::size_t row);
 
     // Analysers (TFXThread).
     void FXThreadBody();
     void MainFX();
     std::optional<PageEntry> GetNewPage();
+    void WaitForPage();
     bool CompanyFX(const PageEntry& entry);
     void SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,
                      int engineId);
     // The company page and its parts joined, or nothing when one of them failed.
-    std::optional<std::string> FetchCompanyPages(const TEngine& engine, const std::string& sURL);
+    std::optional<std::string> FetchCompanyPages(const TEngine& engine, const std::string& sURL,
+                                                 std::size_t row);
     std::string FetchExtraPage(const TEngine& engine, const std::string& url);
 
     // Shared helpers.
     void PauseIfDue();
     void Debug(const std::string& line) const;
-    // True (counted and logged with its status) when the page must not be analysed.
-    bool PageFailed(const FetchedPage& page, const std::string& url);
+    // True (counted for the engine of that row and logged with its reason)
+    // when the page must not be analysed.
+    bool PageFailed(const FetchedPage& page, const std::string& url, std::size_t row,
+                    bool listPage);
+    // A page that gave nothing, with the reason, for the debug lines and the log.
+    void GaveNothing(const std::string& url, const std::string& reason);
+    void Count(std::size_t row, const std::function<void(EngineCounts&)>& change);
+    void ReportTemplateProblems(std::size_t row, const TEngine& engine);
+    void ShowCounts(std::size_t row);
+    void ReportCounts();
+    std::string PageForDebug(const std::string& page) const;
     bool OnMain(const std::function<void()>& step);
+    // Wakes the coordinator and the crawlers (and, on a stop, the analysers).
     void WakeAll();
+    void ClearQueue(); // and the seen-link list
     // Waits until ready() holds, a wake-up, or 100 ms at most.
     void WaitFor(const std::function<bool()>& ready);
     bool Stopping() const { return stop_; }
@@ -202,7 +221,6 @@ private:
     std::atomic<int> failedPages_{0};
     std::atomic<bool> slotFreed_{true}; // wakes the coordinator to fill the slot
     std::atomic<std::size_t> resultRows_{0};
-    std::atomic<std::size_t> queued_{0};
     std::atomic<int> liveThreads_{0};
     bool running_ = false;
     bool saving_ = false;
@@ -236,9 +254,19 @@ private:
         int pageCount = 0;
     };
     std::vector<StoredProgress> stored_;
-    std::deque<PageEntry> queue_;
-    std::unordered_set<std::string> seenLinks_;
     std::vector<ResultRow> results_;
+
+    // Per engine row; any thread.
+    mutable std::mutex countsMutex_;
+    std::vector<EngineCounts> counts_;
+
+    // The page queue and the seen-link list, shared by crawlers and analysers
+    // without a trip through the main thread; idle analysers wait on
+    // queueReady_ and one wakes per queued page.
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::deque<PageEntry> queue_;
+    std::unordered_map<std::string, std::size_t> seenLinks_; // and the engine row that took it
 };
 
 } // namespace corvane::collect

@@ -31,4 +31,8 @@ struct ResultRow {
 ResultRow MakeResultRow(const TCompany& company, std::size_t index, const std::string& sourceUrl,
                         int engineId);
 
+// The row as a debug line shows it: the name, then each field that has a
+// value ("电话：…"), long values cut to 300 characters.
+std::string RowDebugText(const ResultRow& row);
+
 } // namespace corvane::collect

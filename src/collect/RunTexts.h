@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collect/EngineCounts.h"
+
 #include <string>
 
 // The fixed texts a run shows (status panels, state column, debug log), as
@@ -20,6 +22,15 @@ const std::string& RepeatLabel();       // 过滤重复：
 const std::string& MatchedPageLabel();  // 匹配的页面：
 const std::string& NoNameLabel();       // 公司名未获取到:
 const std::string& FailedPageLabel();   // 出错页面:
+const std::string& NothingFromLabel();  // 无结果页面:
+const std::string& CompanyLabel();      // 公司信息：
+
+// What went wrong for one engine, only the counts that are not zero:
+// "列表页出错 2（HTTP 404 ×2），列表页无链接 1，…"; empty when nothing did.
+std::string CountsText(const EngineCounts& counts);
+
+// "<engine name>：" and the counts, for the status text and the debug lines.
+std::string EngineCountsLine(const std::string& engineName, const EngineCounts& counts);
 
 // "搜索中" or "搜索中[n]" for URL template index n >= 1.
 std::string SearchingAt(int urlTemplateIndex);

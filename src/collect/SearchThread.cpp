@@ -8,6 +8,7 @@
 #include "engines/EngineStatus.h"
 #include "templates/GbkCodec.h"
 #include "templates/LinkResolve.h"
+#include "templates/PageEncoding.h"
 #include "templates/TextClean.h"
 
 #include <algorithm>
@@ -150,13 +151,18 @@ void SearchRun::ShowSlotProgress(CrawlerSlot& slot) {
     item.pagesText = std::to_string(slot.currentPage.load()) + "/" + std::to_string(slot.pageCount);
     item.stateText = texts::SearchingAt(slot.urlIndex);
     host_.EngineRowChanged(slot.engineRow);
+    ShowCounts(slot.engineRow);
 }
 
-std::optional<std::string> SearchRun::FetchListPage(const TEngine& engine, const std::string& url) {
+std::optional<std::string> SearchRun::FetchListPage(const TEngine& engine, const std::string& url,
+                                                    std::size_t row) {
     const FetchedPage page =
         engine.referer ? downloader_.socketPage(url, false) : downloader_.page(url, engine.cookie);
-    if (PageFailed(page, url)) {
+    if (PageFailed(page, url, row, true)) {
         return std::nullopt;
+    }
+    if (engine.AutoEncoding()) {
+        return PageToGbk(page.body, page.contentType);
     }
     return engine.ListPagesUtf8() ? Utf8ToGbk(page.body) : page.body;
 }
@@ -173,32 +179,38 @@ void SearchRun::TableFX(const std::string& sURL, CrawlerSlot& slot,
         if (engine.listTemplate.empty()) {
             if (!firstKeywordPage) {
                 QueueLinks(slot, listPage, sURL, {sURL}, std::string(), false);
-            } else if (const auto page = FetchListPage(engine, sURL)) {
+            } else if (const auto page = FetchListPage(engine, sURL, slot.engineRow)) {
                 TakePageCount(slot, *page);
             }
             return;
         }
-        const auto fetched = FetchListPage(engine, sURL);
+        const auto fetched = FetchListPage(engine, sURL, slot.engineRow);
         if (!fetched) {
             return;
         }
         const std::string& page = *fetched;
-        if (page.empty()) {
-            DebugLog("list page empty: " + sURL);
-            return;
+        std::size_t found = 0;
+        if (!page.empty()) {
+            for (const ListTemplatePart& part : ParseListTemplate(engine.listTemplate)) {
+                if (firstKeywordPage) {
+                    TakePageCount(slot, page);
+                }
+                const std::vector<std::string> links = FindListLinks(part, page);
+                if (Stopping()) {
+                    return;
+                }
+                found += links.size();
+                QueueLinks(slot, listPage, sURL, links, part.exclusion, true);
+            }
         }
-        for (const ListTemplatePart& part : ParseListTemplate(engine.listTemplate)) {
-            if (firstKeywordPage) {
-                TakePageCount(slot, page);
-            }
-            const std::vector<std::string> links = FindListLinks(part, page);
-            if (Stopping()) {
-                return;
-            }
-            QueueLinks(slot, listPage, sURL, links, part.exclusion, true);
+        if (found == 0) {
+            Count(slot.engineRow, [](EngineCounts& counts) { ++counts.listPagesWithoutLinks; });
+            GaveNothing(sURL, page.empty() ? "list page empty" : "list template found no link");
         }
     } catch (const std::exception& error) {
         DebugLog("list page " + sURL + " not analysed: " + error.what());
+        Count(slot.engineRow, [](EngineCounts& counts) { ++counts.listPagesWithoutLinks; });
+        GaveNothing(sURL, std::string("list page not analysed: ") + error.what());
     }
 }
 
@@ -214,38 +226,36 @@ void SearchRun::QueueLinks(CrawlerSlot& slot, const std::shared_ptr<ListPage>& l
     for (const std::string& link : links) {
         Debug(texts::LinkLabel() + link);
     }
-    OnMain([&] {
-        for (const std::string& link : links) {
-            if (Stopping()) {
-                return;
-            }
-            // Seen links are compared as absolute addresses: the same relative
-            // link on another site is another page.
-            std::string address = ResolveLink(sURL, link);
-            std::string key;
-            if (checkSeen) {
-                key = SeenKey(address);
-                if (seenLinks_.contains(key)) {
-                    Debug(texts::RepeatLabel() + link);
-                    continue;
+    for (const std::string& link : links) {
+        if (Stopping()) {
+            return;
+        }
+        // Seen links are compared as absolute addresses: the same relative
+        // link on another site is another page.
+        std::string address = ResolveLink(sURL, link);
+        if (!exclusion.empty() && GbkFind(address, exclusion) != std::string::npos) {
+            continue;
+        }
+        std::lock_guard lock(queueMutex_);
+        if (checkSeen) {
+            const auto [seen, added] = seenLinks_.try_emplace(SeenKey(address), slot.engineRow);
+            if (!added) {
+                Debug(texts::RepeatLabel() + link);
+                if (seen->second != slot.engineRow) {
+                    Count(slot.engineRow, [](EngineCounts& counts) { ++counts.linksTakenByOther; });
                 }
-            }
-            if (!exclusion.empty() && GbkFind(address, exclusion) != std::string::npos) {
                 continue;
             }
-            ++listPage->pending;
-            AddPageUrl({slot.engineRow, listPage, slot.engine, std::move(address)});
-            if (checkSeen) {
-                seenLinks_.insert(std::move(key));
-            }
         }
-    });
+        ++listPage->pending;
+        AddPageUrl({slot.engineRow, listPage, slot.engine, std::move(address)});
+    }
 }
 
+// With queueMutex_ held.
 void SearchRun::AddPageUrl(PageEntry entry) {
     queue_.push_back(std::move(entry));
-    ++queued_;
-    WakeAll();
+    queueReady_.notify_one();
 }
 
 } // namespace corvane::collect

@@ -8,6 +8,7 @@
 #include "expr/ExprParser.h"
 #include "templates/GbkCodec.h"
 #include "templates/LinkResolve.h"
+#include "templates/PageEncoding.h"
 #include "templates/Regex.h"
 #include "templates/TemplateMatch.h"
 #include "templates/TextClean.h"
@@ -27,9 +28,8 @@ struct SamplePage {
     PageCharset charset = PageCharset::Unknown;
 };
 
-SamplePage AsGbk(std::string bytes) {
-    const PageCharset charset = CharsetOf(bytes);
-    return {charset == PageCharset::Utf8 ? Utf8ToGbk(bytes) : std::move(bytes), charset};
+SamplePage AsGbk(const std::string& bytes) {
+    return {PageToGbk(bytes, {}), CharsetOf(bytes)};
 }
 
 std::string WithScheme(std::string address) {

@@ -1,56 +1,27 @@
 #include "engines/PageEncoding.h"
 
+#include "templates/PageEncoding.h"
+
+#include <algorithm>
+#include <array>
+
 namespace corvane::engines {
-namespace {
-
-// Length of the well-formed UTF-8 sequence at `i`, 0 when there is none.
-std::size_t SequenceLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(text[i + k]);
-        if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-} // namespace
 
 PageCharset CharsetOf(std::string_view page) {
-    bool multiByte = false;
-    for (std::size_t i = 0; i < page.size();) {
-        if (static_cast<unsigned char>(page[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = SequenceLength(page, i);
-        if (length == 0) {
-            return PageCharset::Gbk;
-        }
-        multiByte = true;
-        i += length;
+    const DetectedCharset detected = DetectPageCharset(page, {});
+    const bool ascii = std::none_of(page.begin(), page.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (ascii && detected.bomBytes == 0) {
+        return PageCharset::Unknown;
     }
-    return multiByte ? PageCharset::Utf8 : PageCharset::Unknown;
+    switch (detected.charset) {
+    case corvane::PageCharset::Utf8:
+        return PageCharset::Utf8;
+    case corvane::PageCharset::Gbk:
+        return PageCharset::Gbk;
+    default:
+        return PageCharset::Other;
+    }
 }
 
 int EncodingOfSamples(PageCharset list1, PageCharset list2, PageCharset company1,
@@ -58,7 +29,9 @@ int EncodingOfSamples(PageCharset list1, PageCharset list2, PageCharset company1
     const auto disagree = [](PageCharset a, PageCharset b) {
         return a != PageCharset::Unknown && b != PageCharset::Unknown && a != b;
     };
-    if (disagree(list1, list2) || disagree(company1, company2)) {
+    const std::array samples = {list1, list2, company1, company2};
+    if (std::ranges::find(samples, PageCharset::Other) != samples.end() || disagree(list1, list2) ||
+        disagree(company1, company2)) {
         return 4;
     }
     const bool listUtf8 = list1 == PageCharset::Utf8 || list2 == PageCharset::Utf8;

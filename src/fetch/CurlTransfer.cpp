@@ -109,14 +109,28 @@ void SetOptions(CURL* handle, const FetchSession& session, const CurlRequest& re
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, body);
 }
 
+// The few words a run's summary gives for a failed transfer.
+std::string ProblemOf(CURLcode result) {
+    switch (result) {
+    case CURLE_COULDNT_CONNECT:
+        return "connection refused";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "time-out";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "host not found";
+    default:
+        return curl_easy_strerror(result);
+    }
+}
+
 } // namespace
 
 FetchedPage CurlGet(const FetchSession& session, const CurlRequest& request) {
     thread_local ThreadHandle threadHandle;
     FetchedPage page;
     if (session.Cancelled()) {
-        page.failed = true;
-        return page;
+        return FetchedPage::Failed("cancelled");
     }
     CURL* handle = threadHandle.Get();
     if (handle == nullptr) {
@@ -131,24 +145,27 @@ FetchedPage CurlGet(const FetchSession& session, const CurlRequest& request) {
     const CURLcode result = curl_easy_perform(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    char* contentType = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType);
+    const std::string contentTypeText = contentType != nullptr ? contentType : "";
     // The cookie file list is dropped while the share is still attached, which
     // keeps the shared cookies; then the share is detached so the session can
     // be destroyed while this thread lives on.
     curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
-    page.status = static_cast<int>(status);
     if (result == CURLE_ABORTED_BY_CALLBACK) {
-        LogFetch(request.url, "cancelled");
-        page.failed = true;
+        page = FailedFetch(request.url, "cancelled");
     } else if (sink.tooLarge) {
-        LogFetch(request.url, PageTooLargeText(sink.limit));
-        page.failed = true;
+        page = FailedFetch(request.url, PageTooLargeText(sink.limit));
     } else if (result != CURLE_OK) {
         LogFetch(request.url, std::string(curl_easy_strerror(result)) +
                                   (sink.body.empty() ? "" : " (partial page kept)"));
         page.failed = sink.body.empty();
+        page.problem = ProblemOf(result);
     }
+    page.status = static_cast<int>(status);
+    page.contentType = contentTypeText;
     if (!page.failed) {
         page.body = std::move(sink.body);
     }

@@ -9,7 +9,7 @@ namespace corvane {
 FetchedPage FetchPage(const FetchSession& session, std::string_view address,
                       std::string_view cookie) {
     if (address.empty()) {
-        return FetchedPage::Failed();
+        return FetchedPage::Failed("no address");
     }
     CurlRequest request;
     request.url = WithWebScheme(address);

@@ -135,23 +135,22 @@ FetchedPage ReadResponse(TcpConnection& connection, const FetchSession& session,
     std::string received;
     const auto headEnd = ReadHead(connection, deadline, received);
     if (!headEnd) {
-        LogFetch(address, "no complete response head");
-        return FetchedPage::Failed();
+        return FailedFetch(address,
+                           Clock::now() >= deadline ? "time-out" : "no complete response head");
     }
     const std::string_view head = std::string_view(received).substr(0, *headEnd);
     FetchedPage page;
     page.status = StatusOf(head);
+    page.contentType = HeaderValue(head, "Content-Type");
     HttpBodyReader reader(FramingOf(head), session.Options().maxPageBytes);
     reader.Feed(std::string_view(received).substr(*headEnd + 4));
     received = std::string();
     ReadBody(connection, deadline, reader, address);
     if (reader.Current() == HttpBodyReader::State::Bad) {
-        LogFetch(address, "malformed chunked body");
-        return FetchedPage::Failed();
+        return FailedFetch(address, "malformed chunked body");
     }
     if (reader.Current() == HttpBodyReader::State::TooLarge) {
-        LogFetch(address, PageTooLargeText(session.Options().maxPageBytes));
-        return FetchedPage::Failed();
+        return FailedFetch(address, PageTooLargeText(session.Options().maxPageBytes));
     }
     page.body = reader.TakeBody();
     return page;
@@ -162,11 +161,11 @@ FetchedPage ReadResponse(TcpConnection& connection, const FetchSession& session,
 FetchedPage FetchPageSocket(const FetchSession& session, std::string_view address,
                             bool withReferer) {
     if (address.empty()) {
-        return FetchedPage::Failed();
+        return FetchedPage::Failed("no address");
     }
     if (HasControlBytes(address)) {
         DebugLog("fetch: address with control characters refused");
-        return FetchedPage::Failed();
+        return FetchedPage::Failed("address with control characters");
     }
     const std::string referer = withReferer ? UrlDirectory(address) : std::string();
     if (IsHttpsAddress(address)) {
@@ -175,23 +174,19 @@ FetchedPage FetchPageSocket(const FetchSession& session, std::string_view addres
     const UrlParts parts = SplitUrl(address);
     const auto port = PortOf(parts);
     if (!port) {
-        LogFetch(address, "bad port");
-        return FetchedPage::Failed();
+        return FailedFetch(address, "bad port");
     }
     const auto deadline = DeadlineOf(session.Options());
     TcpConnection connection(&session.Cancelled());
     if (!connection.Connect(parts.host, *port, deadline)) {
-        LogFetch(address, "cannot connect");
-        return FetchedPage::Failed();
+        return FailedFetch(address, Clock::now() >= deadline ? "time-out" : "cannot connect");
     }
     if (!connection.SendAll(RequestText(parts, referer), deadline)) {
-        LogFetch(address, "cannot send the request");
-        return FetchedPage::Failed();
+        return FailedFetch(address, "cannot send the request");
     }
     FetchedPage page = ReadResponse(connection, session, deadline, address);
     if (session.Cancelled()) {
-        LogFetch(address, "cancelled");
-        return FetchedPage::Failed();
+        return FailedFetch(address, "cancelled");
     }
     return page;
 }

@@ -8,6 +8,11 @@ void LogFetch(std::string_view address, std::string_view what) {
     DebugLog("fetch: " + std::string(address) + ": " + std::string(what));
 }
 
+FetchedPage FailedFetch(std::string_view address, std::string_view what) {
+    LogFetch(address, what);
+    return FetchedPage::Failed(std::string(what));
+}
+
 std::string PageTooLargeText(std::size_t limitBytes) {
     return "page larger than " + std::to_string(limitBytes / 1024) + " KB (MaxPageKB), not kept";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fetch/FetchedPage.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,6 +11,9 @@ namespace corvane {
 
 // "fetch: <address>: <what>"
 void LogFetch(std::string_view address, std::string_view what);
+
+// Logs the failure and gives the failed page that says why.
+FetchedPage FailedFetch(std::string_view address, std::string_view what);
 
 // What a download over the page-size limit logs.
 std::string PageTooLargeText(std::size_t limitBytes);

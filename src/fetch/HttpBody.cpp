@@ -47,10 +47,9 @@ std::optional<std::uint64_t> ChunkSizeOf(std::string_view line) {
     return size;
 }
 
-} // namespace
-
-BodyFraming FramingOf(std::string_view head) {
-    BodyFraming framing;
+// Calls visit(line, value) for each header line after the status line; value
+// is the text after the colon without surrounding blanks.
+template <typename Visit> void ForEachHeader(std::string_view head, Visit visit) {
     std::size_t lineStart = head.find("\r\n");
     while (lineStart != std::string_view::npos) {
         lineStart += 2;
@@ -59,8 +58,17 @@ BodyFraming FramingOf(std::string_view head) {
             head.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos
                                                                      : lineEnd - lineStart);
         const auto colon = line.find(':');
-        const auto value = colon == std::string_view::npos ? std::string_view()
-                                                           : TrimSpaces(line.substr(colon + 1));
+        visit(line, colon == std::string_view::npos ? std::string_view()
+                                                    : TrimSpaces(line.substr(colon + 1)));
+        lineStart = lineEnd;
+    }
+}
+
+} // namespace
+
+BodyFraming FramingOf(std::string_view head) {
+    BodyFraming framing;
+    ForEachHeader(head, [&framing](std::string_view line, std::string_view value) {
         if (StartsWithNoCase(line, "transfer-encoding:") && ContainsNoCase(value, "chunked")) {
             framing.chunked = true;
         } else if (StartsWithNoCase(line, "content-length:")) {
@@ -71,13 +79,23 @@ BodyFraming FramingOf(std::string_view head) {
                 framing.contentLength = length;
             }
         }
-        lineStart = lineEnd;
-    }
+    });
     // A chunked body ignores Content-Length.
     if (framing.chunked) {
         framing.contentLength.reset();
     }
     return framing;
+}
+
+std::string HeaderValue(std::string_view head, std::string_view name) {
+    std::string found;
+    const std::string prefix = std::string(name) + ":";
+    ForEachHeader(head, [&](std::string_view line, std::string_view value) {
+        if (found.empty() && StartsWithNoCase(line, prefix)) {
+            found = value;
+        }
+    });
+    return found;
 }
 
 int StatusOf(std::string_view head) {

@@ -21,6 +21,10 @@ struct BodyFraming {
 
 BodyFraming FramingOf(std::string_view head);
 
+// The value of the first header line of that name (any letter case), without
+// surrounding blanks; empty when there is none.
+std::string HeaderValue(std::string_view head, std::string_view name);
+
 // The status code of the head's status line ("HTTP/1.1 404 Not Found" gives
 // 404); 0 when the line is no HTTP status line.
 int StatusOf(std::string_view head);

@@ -1,5 +1,6 @@
 #include "templates/GbkCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -75,6 +76,23 @@ std::size_t GbkSequenceLength(std::string_view rest) {
     return width <= rest.size() ? width : 1;
 }
 
+// GB18030 has four-byte sequences (second byte a digit) besides GBK's two.
+std::size_t Gb18030SequenceLength(std::string_view rest) {
+    const std::size_t width = GbkCharWidth(static_cast<unsigned char>(rest[0])) == 2 &&
+                                      rest.size() >= 4 && rest[1] >= '0' && rest[1] <= '9'
+                                  ? 4
+                                  : GbkSequenceLength(rest);
+    return width <= rest.size() ? width : 1;
+}
+
+std::size_t TwoBytes(std::string_view rest) {
+    return rest.size() >= 2 ? 2 : 1;
+}
+
+std::size_t OneByte(std::string_view) {
+    return 1;
+}
+
 } // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
@@ -85,6 +103,44 @@ std::string Utf8ToGbk(std::string_view utf8) {
 std::string GbkToUtf8(std::string_view gbk) {
     thread_local Converter converter("UTF-8", "GBK");
     return converter.Convert(gbk, GbkSequenceLength);
+}
+
+std::string ToGbk(std::string_view bytes, PageCharset charset) {
+    switch (charset) {
+    case PageCharset::Gbk:
+        return std::string(bytes);
+    case PageCharset::Utf8:
+        return Utf8ToGbk(bytes);
+    case PageCharset::Utf16Le: {
+        thread_local Converter converter("GBK", "UTF-16LE");
+        return converter.Convert(bytes, TwoBytes);
+    }
+    case PageCharset::Utf16Be: {
+        thread_local Converter converter("GBK", "UTF-16BE");
+        return converter.Convert(bytes, TwoBytes);
+    }
+    case PageCharset::Gb18030: {
+        thread_local Converter converter("GBK", "GB18030");
+        return converter.Convert(bytes, Gb18030SequenceLength);
+    }
+    case PageCharset::Big5: {
+        thread_local Converter converter("GBK", "BIG5-HKSCS");
+        return converter.Convert(bytes, GbkSequenceLength);
+    }
+    case PageCharset::Latin1: {
+        thread_local Converter converter("GBK", "WINDOWS-1252");
+        return converter.Convert(bytes, OneByte);
+    }
+    }
+    return std::string(bytes);
+}
+
+std::string_view FirstCharacters(std::string_view gbk, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t taken = 0; taken < count && end < gbk.size(); ++taken) {
+        end += GbkCharWidth(static_cast<unsigned char>(gbk[end]));
+    }
+    return gbk.substr(0, std::min(end, gbk.size()));
 }
 
 std::size_t GbkBoundaryAtOrBefore(std::string_view gbk, std::size_t limit) {

@@ -14,6 +14,17 @@ std::string Utf8ToGbk(std::string_view utf8);
 // GBK to UTF-8; malformed GBK bytes become "?".
 std::string GbkToUtf8(std::string_view gbk);
 
+// Encodings pages arrive in.
+enum class PageCharset { Gbk, Utf8, Utf16Le, Utf16Be, Gb18030, Big5, Latin1 };
+
+// Page bytes in that encoding to GBK (no byte-order mark expected); what GBK
+// cannot hold, and malformed sequences, become "?". Gbk is taken as it is.
+// Big5 is read as Big5-HKSCS, Latin1 as windows-1252, as browsers do.
+std::string ToGbk(std::string_view bytes, PageCharset charset);
+
+// The first count characters of GBK text (all of it when shorter).
+std::string_view FirstCharacters(std::string_view gbk, std::size_t count);
+
 // Width in bytes of the GBK character that starts with this byte (1 or 2).
 inline std::size_t GbkCharWidth(unsigned char lead) {
     return lead >= 0x81 && lead <= 0xFE ? 2 : 1;

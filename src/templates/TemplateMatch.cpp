@@ -6,13 +6,28 @@
 #include "templates/TextClean.h"
 
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <unordered_set>
 
 namespace corvane {
 namespace {
 
 constexpr std::string_view kPairMarker = "(:SP:)";
 constexpr std::string_view kAlternativeSeparator = "||";
+
+// A broken expression fails on every page; the debug log needs it once.
+void LogOnce(std::string line) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> logged;
+    {
+        std::lock_guard lock(mutex);
+        if (!logged.insert(line).second) {
+            return;
+        }
+    }
+    DebugLog(line);
+}
 
 // Steps shared by the cleaned and the raw delimiter pair: the text after the
 // first left delimiter and before the next right delimiter.
@@ -93,9 +108,23 @@ std::string GetMatchMB(std::string_view sHtml, std::string_view sData, std::size
         });
     } catch (const std::exception& error) {
         // A broken alternative yields nothing so the next one is tried.
-        DebugLog(std::string("GetMatchMB: ") + error.what());
+        LogOnce("GetMatchMB: " + std::string(error.what()) + " in " + std::string(sData));
         return {};
     }
+}
+
+std::optional<std::string> TemplateProblem(std::string_view fieldTemplate) {
+    for (const std::string& alternative : SplitText(fieldTemplate, kAlternativeSeparator)) {
+        if (alternative.empty() || GbkFind(alternative, kPairMarker) != std::string::npos) {
+            continue;
+        }
+        try {
+            RegexScan compiled(alternative, std::string_view());
+        } catch (const RegexError& error) {
+            return std::string(error.what());
+        }
+    }
+    return std::nullopt;
 }
 
 std::string GetMatchMB2(std::string_view sHtml, std::string_view sData, std::size_t iStart,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace corvane {
 // The field value(s) of `sHtml` for template `sData`, each cleaned and cut to
 // `iLen` bytes. Bad expressions only make their alternative yield nothing.
 std::string GetMatch(std::string_view sHtml, std::string_view sData, std::size_t iLen);
+
+// Why a field template's regular expressions cannot work: the error of the
+// first alternative that does not compile; nothing when all do.
+std::optional<std::string> TemplateProblem(std::string_view fieldTemplate);
 
 // One regular-expression alternative: the cleaned group 1 of every match,
 // "^"-joined. One match with an empty group gives "", two give "^".

@@ -133,6 +133,32 @@ TEST_F(BadInputRunTest, PagesAnsweredWithAnErrorStatusAreFailedPagesNeverCompani
     }
 }
 
+// Engines that list the same companies: the first takes them, the other
+// counts them as taken, which is no failure.
+TEST_F(BadInputRunTest, LinksAnotherEngineTookAreCountedForTheEngineThatLostThem) {
+    server.Route("/first/list1.htm", ListOf("/shared/a.htm"));
+    server.Route("/second/list1.htm",
+                 HttpResponse::Text("<a class=\"co\" href=\"/shared/a.htm\">x</a>"
+                                    "<a class=\"co\" href=\"/shared/b.htm\">x</a>"));
+    server.Route("/shared/a.htm", Company("shared a"));
+    server.Route("/shared/b.htm", Company("shared b"));
+    const std::string name = EncryptTemplate("<h1>(.*?)</h1>", kDefaultTemplateKey);
+    const std::string list = "<a class=\"co\" href=\"([^\"]+)\">||(ID)";
+    Insert(321, ServerBase() + "first/list(PAGENUM).htm", list, 1, name);
+    Insert(322, ServerBase() + "second/list(PAGENUM).htm", list, 1, name);
+    collect::RunSettings settings = QuickSettings();
+    settings.maxSearch = 1; // one engine after the other
+    const Outcome outcome = Run({321, 322}, settings);
+    ASSERT_TRUE(outcome.endedByItself);
+    ASSERT_EQ(outcome.counts.size(), 2u);
+    EXPECT_EQ(outcome.counts[0].companies, 1);
+    EXPECT_EQ(outcome.counts[0].linksTakenByOther, 0);
+    EXPECT_EQ(outcome.counts[1].companies, 1);
+    EXPECT_EQ(outcome.counts[1].linksTakenByOther, 1);
+    EXPECT_FALSE(outcome.counts[1].AnyFailure());
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"shared a", "shared b"}));
+}
+
 TEST_F(BadInputRunTest, BadPagesAreSkippedAndTheRunGoesOn) {
     const Outcome outcome = Run({301, 302, 303}, QuickSettings());
     ASSERT_TRUE(outcome.started);

@@ -69,6 +69,9 @@ RunFixture::Outcome RunFixture::Run(const std::vector<std::int64_t>& ids,
         outcome.unsavedRows = run.UnsavedRows();
         outcome.saveProblem = run.SaveProblem();
         outcome.failedPages = run.FailedPageCount();
+        for (std::size_t row = 0; row < outcome.engines.size(); ++row) {
+            outcome.counts.push_back(run.CountsOf(row));
+        }
     }
     return outcome;
 }

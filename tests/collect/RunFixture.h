@@ -40,6 +40,7 @@ protected:
         std::size_t unsavedRows = 0; // SearchRun::UnsavedRows after the stop
         std::string saveProblem;
         int failedPages = 0;
+        std::vector<collect::EngineCounts> counts; // per engine row
     };
 
     // Loads the engines by id and runs them; stopWhen (optional, main thread)

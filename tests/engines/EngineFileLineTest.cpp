@@ -94,10 +94,9 @@ TEST(EngineFileLine, NumbersAndFlagsAsTheReaderTakesThem) {
         bool expectedFlag;
     };
     const Case cases[] = {
-        {"12abc", "2", "1", 12, 2, true},
-        {"", "", "0", 1, 1, false},
-        {"x", "-1", "true", 1, 1, false},
-        {"99999999999", "3", " 1", 1, 3, false},
+        {"12abc", "2", "1", 12, 2, true}, {"", "", "0", 1, 1, false},
+        {"x", "-1", "true", 1, 1, false}, {"99999999999", "3", " 1", 1, 3, false},
+        {"7", "4", "1", 7, 4, true}, // recognised per page
     };
     for (const Case& c : cases) {
         std::string line = "n^l^u";

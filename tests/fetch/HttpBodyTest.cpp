@@ -120,6 +120,15 @@ TEST(HttpBodyTest, TheReaderKeepsTheBodyWithinItsLimit) {
     }
 }
 
+TEST(HttpBodyTest, HeaderValuesAreFoundInAnyLetterCase) {
+    const std::string head = "HTTP/1.1 200 OK\r\ncontent-TYPE:  text/html; charset=big5 \r\n"
+                             "X-Content-Type: no\r\nContent-Type: second";
+    EXPECT_EQ(HeaderValue(head, "Content-Type"), "text/html; charset=big5");
+    EXPECT_EQ(HeaderValue(head, "Content-Length"), "");
+    // The status line is no header.
+    EXPECT_EQ(HeaderValue("Content-Type: x\r\nA: b", "Content-Type"), "");
+}
+
 TEST(HttpBodyTest, StatusComesFromTheStatusLine) {
     const struct {
         const char* head;
