@@ -8,6 +8,7 @@
 #include "collect/HeadlessHost.h"
 #include "collect/MainThread.h"
 #include "collect/NetworkDownloader.h"
+#include "collect/RunSettingsFrom.h"
 #include "engines/EngineList.h"
 #include "engines/EngineStatus.h"
 #include "fetch/FetchSession.h"
@@ -142,20 +143,6 @@ EnginesInListOrder(CliContext& context, store::Database& main, const SearchChoic
     return ids;
 }
 
-collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug) {
-    collect::RunSettings run;
-    run.maxThread = settings.maxThread;
-    run.maxSearch = settings.maxSearch;
-    run.listAhead = settings.listAhead;
-    run.autoSaveCount = settings.autoSaveCount;
-    run.pauseOn = settings.qyslxz;
-    run.pauseEvery = settings.searchSLXZ;
-    run.pauseSeconds = settings.searchTopSecond;
-    run.filter = collect::SearchFilter(settings.gl, settings.glbz, settings.glstring);
-    run.debug = debug;
-    return run;
-}
-
 // The engines as they are stored now, and the run's totals. Returns the exit status.
 int PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& engines,
                  const collect::SearchRun& run) {
@@ -211,7 +198,7 @@ int Search(CliContext& context, const CliArgs& args) {
         collect::ResetTickedEngines(items); // a new keyword starts every engine again
         store::WriteSetting(store->Cominfo(), "lastKey", choice->keyword);
     }
-    collect::RunSettings runSettings = RunSettingsFrom(settings, args.Has("--debug"));
+    collect::RunSettings runSettings = collect::RunSettingsFrom(settings, args.Has("--debug"));
     runSettings.maxThread = threads.value_or(runSettings.maxThread);
     runSettings.maxSearch = sites.value_or(runSettings.maxSearch);
 

@@ -68,6 +68,9 @@ constexpr std::array kSettings = {
     SettingKey{"xtSMailPort", "25"},
     // Address of the version service; empty: the program never asks.
     SettingKey{"UpdateServer", ""},
+    // The two public pages of the online indicator, comma-separated; empty:
+    // no check is made.
+    SettingKey{"OnlineCheckPages", "http://www.baidu.com/,http://www.qq.com/"},
     SettingKey{kTemplateKeySetting, kDefaultTemplateKey},
     SettingKey{kMainDbPasswordSetting, "k7m2q9x4w1rz"},
     SettingKey{kCominfoDbPasswordSetting, "p3v8n6t2y5j"},
