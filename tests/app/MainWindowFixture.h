@@ -21,8 +21,11 @@ struct MainWindowFixture {
     std::unique_ptr<app::TfrmMain> window;
 
     // Starts the window the way the program does; false when the start-up
-    // refused (the reason is in boxes).
+    // refused (the reason is in boxes). The data folder is created first
+    // when missing, with the online check off (tests reach 127.0.0.1 only).
     bool Start();
+    // Starts on the folder as it is (a fresh one is created by the window).
+    bool StartAsIs();
     // Closes the window as the user does; true when it closed.
     bool Close();
 
