@@ -267,7 +267,10 @@ void EngineListCommands::ImportEngines() {
     if (!target) {
         return;
     }
-    const QString file = AskOpenFile(&window_, QStringLiteral("导入引擎"), EngineFileFilter());
+    // Engine files written by the practice site land in the data folder.
+    const QString file =
+        AskOpenFile(&window_, QStringLiteral("导入引擎"),
+                    QString::fromStdString(window_.Store().Folder().string()), EngineFileFilter());
     if (file.isEmpty()) {
         return;
     }

@@ -72,6 +72,8 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
+    Action(Command::ViewCategoryPane)->setChecked(true);
+    Action(Command::ViewStatusBar)->setChecked(true);
     debugMode_ = false;
     mmoErr->hide();
     // An error in a start-up step is shown, and the window opens with what

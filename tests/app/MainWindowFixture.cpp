@@ -1,7 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "store/DataFolder.h"
+
 #include "store/SettingsStore.h"
+#include <QAbstractButton>
 
 namespace corvane::test {
 
@@ -23,6 +25,15 @@ bool MainWindowFixture::StartAsIs() {
     window->resize(1000, 700);
     window->show();
     return true;
+}
+
+void MainWindowFixture::Press(QWidget& dialog, const QString& caption) {
+    for (auto* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == caption) {
+            button->click();
+            return;
+        }
+    }
 }
 
 bool MainWindowFixture::Close() {

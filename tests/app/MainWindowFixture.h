@@ -5,9 +5,12 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 // A main window on a temporary data folder with its message boxes answered
@@ -30,6 +33,19 @@ struct MainWindowFixture {
     bool Close();
 
     QAction* Action(app::Command command) const { return window->Action(command); }
+
+    // Answers the next modal dialog of type T: `fill` runs on it once it is
+    // shown (it sets fields and presses a button).
+    template <typename T> static void AnswerNextDialog(std::function<void(T&)> fill) {
+        QTimer::singleShot(0, [fill = std::move(fill)] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (dialog != nullptr) {
+                fill(*dialog);
+            }
+        });
+    }
+    // Presses a button of a dialog by its caption.
+    static void Press(QWidget& dialog, const QString& caption);
 
     template <typename T> T* Find(const char* objectName) const {
         return window->findChild<T*>(QString::fromLatin1(objectName));

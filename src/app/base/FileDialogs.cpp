@@ -9,11 +9,12 @@ FileDialogRecorder* recorder = nullptr;
 
 } // namespace
 
-QString AskOpenFile(QWidget* parent, const QString& caption, const QString& filter) {
+QString AskOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                    const QString& filter) {
     if (recorder != nullptr) {
         return recorder->Answer({});
     }
-    return QFileDialog::getOpenFileName(parent, caption, {}, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 QString AskSaveFile(QWidget* parent, const QString& caption, const QString& proposed,

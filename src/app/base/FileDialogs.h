@@ -10,8 +10,10 @@ class QWidget;
 // FileDialogRecorder instead of clicking.
 namespace corvane::app {
 
-// The chosen file, or an empty text when the user cancelled.
-QString AskOpenFile(QWidget* parent, const QString& caption, const QString& filter);
+// The chosen file, or an empty text when the user cancelled; the dialog
+// opens in `folder`.
+QString AskOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                    const QString& filter);
 // Asks before overwriting; `proposed` is the suggested file name.
 QString AskSaveFile(QWidget* parent, const QString& caption, const QString& proposed,
                     const QString& filter);

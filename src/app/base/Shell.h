@@ -103,6 +103,9 @@ public:
     // Reads the category tree again (after a form changed categories).
     virtual void ReloadCategoryTree() = 0;
 
+    // Shows the window again when it hides in the tray, and brings it to the front.
+    virtual void RestoreWindow() = 0;
+
     // Toasts go to the presenter the notifications install; without one the
     // text shows in status panel 0.
     void SetToastPresenter(ToastPresenter presenter) { toastPresenter_ = std::move(presenter); }
