@@ -56,6 +56,10 @@ void MainShell::StopSearch() {
     window_.StopSearch();
 }
 
+void MainShell::RestoreFromTray() {
+    window_.RestoreFromTray();
+}
+
 std::optional<engines::TEngineSort> MainShell::SelectedCategory() const {
     return window_.SelectedCategory();
 }

@@ -26,6 +26,7 @@ public:
     bool Searching() const override;
     bool StartSearch() override;
     void StopSearch() override;
+    void RestoreFromTray() override;
     std::optional<engines::TEngineSort> SelectedCategory() const override;
     bool SelectCategory(std::int64_t id, engines::SortKind kind) override;
     std::optional<std::int64_t> SelectedEngine() const override;

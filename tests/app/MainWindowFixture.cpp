@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "app/dialogs/ShellDialogs.h"
+
 namespace corvane::test {
 
 bool MainWindowFixture::Start() {
@@ -7,6 +9,9 @@ bool MainWindowFixture::Start() {
     if (!window) {
         return false;
     }
+    auto recording = std::make_unique<RecordingPowerActions>();
+    power = recording.get();
+    window->Shell().findChild<app::ShellDialogs*>()->UsePowerActions(std::move(recording));
     window->resize(1000, 700);
     window->show();
     return true;

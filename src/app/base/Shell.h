@@ -28,9 +28,9 @@ class ResultListModel;
 // A notice that slides in at the corner of the screen.
 struct Toast {
     QString text;
-    int kind = 0; // 0 information, 1 notice, 2 warning
+    int kind = 1; // 0 error, 1 information (and any other value), 2 warning
     int seconds = 5;
-    QString link; // optional link text shown under the message
+    QString link; // when set, the link "点击查看新功能提示" opens this address
 };
 using ToastPresenter = std::function<void(const Toast&)>;
 
@@ -79,6 +79,9 @@ public:
     virtual bool Searching() const = 0;
     virtual bool StartSearch() = 0;
     virtual void StopSearch() = 0;
+
+    // Shows the main window again after it was hidden to the tray.
+    virtual void RestoreFromTray() = 0;
 
     // Selection: the category node, the engine of the current engine list,
     // and which list is current (the keyword list on tab 1).
