@@ -22,15 +22,17 @@ bool Call(const QDBusConnection& bus, const QDBusMessage& message) {
     return true;
 }
 
-bool Logind(const QString& method) {
+} // namespace
+
+bool LogindPowerActions::Logind(const QString& method) {
     QDBusMessage message = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), method);
     message << true; // interactive: polkit may ask for a password
-    return Call(QDBusConnection::systemBus(), message);
+    return Call(systemBus_, message);
 }
 
-bool DisplayOff() {
+bool LogindPowerActions::DisplayOff() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         const QString xset = QStandardPaths::findExecutable(QStringLiteral("xset"));
         if (!xset.isEmpty() &&
@@ -45,10 +47,8 @@ bool DisplayOff() {
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
     message << QStringLiteral("org.gnome.Mutter.DisplayConfig") << QStringLiteral("PowerSaveMode")
             << QVariant::fromValue(QDBusVariant(3)); // 3: off
-    return Call(QDBusConnection::sessionBus(), message);
+    return Call(sessionBus_, message);
 }
-
-} // namespace
 
 bool LogindPowerActions::Perform(shell::PowerAction action) {
     switch (action) {
