@@ -19,13 +19,15 @@ std::unordered_map<std::int64_t, store::Row> RowsById(store::Database& main,
     std::unordered_map<std::int64_t, store::Row> rows;
     for (std::size_t first = 0; first < ids.size(); first += kIdsPerQuery) {
         const std::size_t count = std::min(kIdsPerQuery, ids.size() - first);
-        std::string sql = "SELECT * FROM engine WHERE id IN (?";
-        store::SqlParams params{ids[first]};
-        for (std::size_t i = 1; i < count; ++i) {
-            sql += ", ?";
-            params.push_back(ids[first + i]);
+        std::string marks;
+        store::SqlParams params;
+        params.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            marks += i == 0 ? "?" : ", ?";
+            params.emplace_back(ids[first + i]);
         }
-        for (store::Row& row : main.Query(sql + ")", params)) {
+        for (store::Row& row :
+             main.Query("SELECT * FROM engine WHERE id IN (" + marks + ")", params)) {
             const std::int64_t id = row.Int("id");
             rows.emplace(id, std::move(row));
         }

@@ -1,8 +1,9 @@
 #include "MainWindowFixture.h"
 
+#include "app/dialogs/ShellDialogs.h"
 #include "store/DataFolder.h"
-
 #include "store/SettingsStore.h"
+
 #include <QAbstractButton>
 
 namespace corvane::test {
@@ -22,6 +23,9 @@ bool MainWindowFixture::StartAsIs() {
     if (!window) {
         return false;
     }
+    auto recording = std::make_unique<RecordingPowerActions>();
+    power = recording.get();
+    window->Shell().findChild<app::ShellDialogs*>()->UsePowerActions(std::move(recording));
     window->resize(1000, 700);
     window->show();
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/MainFrm.h"
+#include "app/MainShell.h"
 #include "app/base/MessageBoxes.h"
+#include "support/RecordingPowerActions.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -22,6 +24,8 @@ struct MainWindowFixture {
     std::filesystem::path data = dir / "data";
     app::MessageBoxRecorder boxes;
     std::unique_ptr<app::TfrmMain> window;
+    // The window's power actions: a window test never powers anything off.
+    RecordingPowerActions* power = nullptr;
 
     // Starts the window the way the program does; false when the start-up
     // refused (the reason is in boxes). The data folder is created first

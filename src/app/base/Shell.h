@@ -28,9 +28,9 @@ class ResultListModel;
 // A notice that slides in at the corner of the screen.
 struct Toast {
     QString text;
-    int kind = 1; // 0 error, 2 warning, any other information
+    int kind = 1; // 0 error, 1 information (and any other value), 2 warning
     int seconds = 5;
-    QString link; // optional link text shown under the message
+    QString link; // when set, the link "点击查看新功能提示" opens this address
 };
 using ToastPresenter = std::function<void(const Toast&)>;
 
