@@ -37,7 +37,7 @@ constexpr std::array kSettings = {
     SettingKey{"PoryAddress", ""},
     SettingKey{"PoryPort", ""},
     SettingKey{"AutoStart", "0"},
-    SettingKey{"AutoGJTX", "1"},
+    SettingKey{"AutoGJTX", "0"},
     SettingKey{"AutoGJIndex", "0"},
     SettingKey{"TeskAuto", "0"},
     SettingKey{"TeskStartTime", "5:00:00"},

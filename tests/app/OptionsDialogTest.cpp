@@ -96,7 +96,7 @@ void OptionsDialogTest::showsTheStoredSettings() {
     QCOMPARE(Field<QSpinBox>("spnTimeOut")->value(), 20); // 30 stored, 20 the most it shows
     QCOMPARE(Field<QComboBox>("cbAutoSave")->currentText(), QStringLiteral("200条记录"));
     QCOMPARE(Field<QComboBox>("cbPowerAction")->currentText(), QStringLiteral("关机"));
-    QVERIFY(Field<QCheckBox>("chkPowerAction")->isChecked());
+    QVERIFY(!Field<QCheckBox>("chkPowerAction")->isChecked()); // off until the user asks for it
     QVERIFY(Field<QCheckBox>("chkDay7")->isChecked());
     QCOMPARE(Field<QTimeEdit>("tmStart")->time(), QTime(5, 0));
     QCOMPARE(Field<QTableWidget>("lsvTaskEngines")->rowCount(), 0);

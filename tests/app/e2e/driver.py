@@ -65,11 +65,13 @@ def start_practice_site(bin_dir, data):
 
 def prepare_practice_engine(bin_dir, data, category):
     """Starts the practice site and imports its engine under the industry
-    category; the online indicator asks the site instead of the Internet."""
+    category; the online indicator asks the site instead of the Internet, and
+    no finished search may power the machine off."""
     site, base = start_practice_site(bin_dir, data)
     cli(bin_dir, data, "engine", "import", os.path.join(data, "practice.cpt"),
         "--industry", category_id(bin_dir, data, category))
     cli(bin_dir, data, "set", "OnlineCheckPages", base)
+    cli(bin_dir, data, "set", "AutoGJTX", "0")
     return site
 
 
