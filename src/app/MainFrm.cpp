@@ -204,6 +204,8 @@ void TfrmMain::SetSearchButtons(bool idle) {
     Action(Command::Start)->setEnabled(idle);
     S4->setEnabled(!idle);
     Action(Command::Stop)->setEnabled(!idle);
+    // Compaction rewrites the company file the run is saving into.
+    Action(Command::CompactDatabase)->setEnabled(idle);
     if (changed) {
         Q_EMIT shell_->SearchingChanged(!idle);
     }

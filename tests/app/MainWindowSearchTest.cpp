@@ -77,6 +77,7 @@ void MainWindowSearchTest::aRunRefusesCloseModeAndCategoryChangesAndItsCountsSta
     fixture.Find<QPushButton>("B1")->click();
     QVERIFY(fixture.window->Searching());
     QVERIFY(!fixture.Find<QPushButton>("B1")->isEnabled());
+    QVERIFY(!fixture.Action(app::Command::CompactDatabase)->isEnabled());
 
     // Closing, customer management and another category are all refused.
     QVERIFY(!fixture.Close());
@@ -102,6 +103,7 @@ void MainWindowSearchTest::aRunRefusesCloseModeAndCategoryChangesAndItsCountsSta
     QCOMPARE(fixture.window->ResultList().TotalRows(), std::size_t{kPracticeCompanies});
 
     // After the run the mode can change, and the window closes.
+    QVERIFY(fixture.Action(app::Command::CompactDatabase)->isEnabled());
     fixture.boxes.Clear();
     fixture.Action(app::Command::ViewCustomerMode)->trigger();
     QVERIFY(fixture.boxes.Texts().isEmpty());
