@@ -281,7 +281,9 @@ void TfrmMain::HideToTray() {
 }
 
 void TfrmMain::RestoreFromTray() {
-    showNormal();
+    // Back as it was: a maximised window comes back maximised.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
     raise();
     activateWindow();
     if (tray_ != nullptr) {

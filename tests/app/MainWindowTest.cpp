@@ -21,6 +21,7 @@ private Q_SLOTS:
     void widePanelsGrowNarrowOnesStay();
     void customerModeShowsItsTabAndGroup();
     void paneToggleHintClearsWhenTheMouseMovesOn();
+    void theWindowComesBackFromTheTrayAsItWas();
 };
 
 void MainWindowTest::debugModeTwiceLeavesTheMemoHidden() {
@@ -91,6 +92,14 @@ void MainWindowTest::customerModeShowsItsTabAndGroup() {
     QCOMPARE(tabs->currentIndex(), app::TfrmMain::kEngineTab);
     QVERIFY(!tabs->isTabVisible(app::TfrmMain::kCustomerTab));
     QVERIFY(fixture.boxes.Texts().isEmpty());
+
+    // The group's items carry the commands' full captions.
+    QStringList items;
+    for (const auto* button : bar->findChildren<QToolButton*>()) {
+        items << button->text();
+    }
+    QVERIFY(items.contains(QStringLiteral("查询条件")));
+    QVERIFY(items.contains(QStringLiteral("导出查询结果")));
 }
 
 void MainWindowTest::paneToggleHintClearsWhenTheMouseMovesOn() {
@@ -108,6 +117,19 @@ void MainWindowTest::paneToggleHintClearsWhenTheMouseMovesOn() {
     fixture.window->SetStatus(QStringLiteral("正在查询公司信息"), 0);
     enter(fixture.Find<QWidget>("trvSort"));
     QCOMPARE(fixture.window->StatusText(0), QStringLiteral("正在查询公司信息"));
+}
+
+void MainWindowTest::theWindowComesBackFromTheTrayAsItWas() {
+    MainWindowFixture fixture;
+    QVERIFY(fixture.Start());
+    fixture.window->showMaximized();
+    fixture.Action(app::Command::HideToTray)->trigger();
+    // Hidden to the tray, or minimised where the desktop has none.
+    QVERIFY(!fixture.window->isVisible() || fixture.window->isMinimized());
+    fixture.window->Shell().RestoreWindow();
+    QVERIFY(fixture.window->isVisible());
+    QVERIFY(!fixture.window->isMinimized());
+    QVERIFY(fixture.window->isMaximized());
 }
 
 } // namespace corvane::test
