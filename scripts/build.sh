@@ -3,4 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build -j"$(nproc)"
+# CORVANE_BUILD_TARGETS (space-separated) builds only those targets.
+# shellcheck disable=SC2086
+cmake --build build -j"$(nproc)" ${CORVANE_BUILD_TARGETS:+--target $CORVANE_BUILD_TARGETS}

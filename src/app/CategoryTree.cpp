@@ -12,14 +12,6 @@ namespace {
 
 enum Role { kIdRole = Qt::UserRole + 1, kParentRole, kKindRole, kNameRole };
 
-void SetNode(QTreeWidgetItem& item, const engines::TEngineSort& node) {
-    item.setText(0, FromGbk(node.Name));
-    item.setData(0, kIdRole, QVariant::fromValue<qlonglong>(node.ID));
-    item.setData(0, kParentRole, QVariant::fromValue<qlonglong>(node.ParentID));
-    item.setData(0, kKindRole, static_cast<int>(node.Kind));
-    item.setData(0, kNameRole, QByteArray::fromStdString(node.Name));
-}
-
 QIcon NodeIcon(const engines::TEngineSort& node, bool hasChildren) {
     QStyle* style = QApplication::style();
     if (node.Kind == engines::SortKind::Keyword) {
@@ -36,6 +28,14 @@ QIcon NodeIcon(const engines::TEngineSort& node, bool hasChildren) {
 
 } // namespace
 
+void SetCategoryNode(QTreeWidgetItem& item, const engines::TEngineSort& node) {
+    item.setText(0, FromGbk(node.Name));
+    item.setData(0, kIdRole, QVariant::fromValue<qlonglong>(node.ID));
+    item.setData(0, kParentRole, QVariant::fromValue<qlonglong>(node.ParentID));
+    item.setData(0, kKindRole, static_cast<int>(node.Kind));
+    item.setData(0, kNameRole, QByteArray::fromStdString(node.Name));
+}
+
 void FillCategoryTree(QTreeWidget& tree, const std::vector<engines::CategoryNode>& nodes) {
     tree.clear();
     std::vector<QTreeWidgetItem*> path; // the last item at each depth
@@ -43,7 +43,7 @@ void FillCategoryTree(QTreeWidget& tree, const std::vector<engines::CategoryNode
         const auto depth = static_cast<std::size_t>(node.depth);
         QTreeWidgetItem* parent = depth > 0 && depth <= path.size() ? path[depth - 1] : nullptr;
         auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
-        SetNode(*item, node.sort);
+        SetCategoryNode(*item, node.sort);
         path.resize(depth);
         path.push_back(item);
     }
@@ -82,7 +82,7 @@ QTreeWidgetItem* FindCategoryItem(QTreeWidget& tree, std::int64_t id, engines::S
 QTreeWidgetItem* AddCategoryItem(QTreeWidget& tree, QTreeWidgetItem* parent,
                                  const engines::TEngineSort& node) {
     auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
-    SetNode(*item, node);
+    SetCategoryNode(*item, node);
     item->setIcon(0, NodeIcon(node, false));
     if (parent != nullptr) {
         if (const auto parentNode = NodeOf(parent)) {

@@ -15,6 +15,8 @@ namespace corvane::app {
 void FillCategoryTree(QTreeWidget& tree, const std::vector<engines::CategoryNode>& nodes);
 
 std::optional<engines::TEngineSort> NodeOf(const QTreeWidgetItem* item);
+// Gives the item the node's record and name.
+void SetCategoryNode(QTreeWidgetItem& item, const engines::TEngineSort& node);
 
 // The item of a node, null when the tree does not show it.
 QTreeWidgetItem* FindCategoryItem(QTreeWidget& tree, std::int64_t id, engines::SortKind kind);

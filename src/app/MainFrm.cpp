@@ -4,6 +4,7 @@
 #include "app/EngineListModel.h"
 #include "app/GroupBar.h"
 #include "app/MainShell.h"
+#include "app/SearchController.h"
 #include "app/StartUp.h"
 #include "app/StatusPanels.h"
 #include "app/UiModules.h"
@@ -53,7 +54,8 @@ std::unique_ptr<TfrmMain> TfrmMain::Create(const std::filesystem::path& dataFold
 }
 
 TfrmMain::TfrmMain(std::unique_ptr<store::DataStore> store)
-    : store_(std::move(store)), shell_(std::make_unique<MainShell>(*this)) {
+    : store_(std::move(store)), shell_(std::make_unique<MainShell>(*this)),
+      search_(std::make_unique<SearchController>(*this)) {
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QString::fromUtf8(kProductTitle));
     BuildMenus();
@@ -65,9 +67,13 @@ TfrmMain::TfrmMain(std::unique_ptr<store::DataStore> store)
     InstallUiModules(*shell_);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    search_.reset(); // a run still going saves its rows while the window stands
+}
 
 void TfrmMain::FormCreate() {
+    Action(Command::ViewCategoryPane)->setChecked(true);
+    Action(Command::ViewStatusBar)->setChecked(true);
     debugMode_ = false;
     mmoErr->hide();
     // An error in a start-up step is shown, and the window opens with what
@@ -95,6 +101,7 @@ void TfrmMain::LoadSettings() {
     if (settings_.teskAuto) {
         timTask->start();
     }
+    StartOnlineIndicator();
     timChkOnline->start();
     timCheckVer->start();
 }
@@ -114,6 +121,9 @@ void TfrmMain::BuildTimers() {
 
 void TfrmMain::WireCommands() {
     WireCategoryTree();
+    WireSearch();
+    WireEngineLists();
+    WireShellCommands();
     connect(Action(Command::Exit), &QAction::triggered, this, &QWidget::close);
     connect(Action(Command::ViewSearchMode), &QAction::triggered, this,
             [this] { SwitchToSearchMode(); });
@@ -194,6 +204,8 @@ void TfrmMain::SetSearchButtons(bool idle) {
     Action(Command::Start)->setEnabled(idle);
     S4->setEnabled(!idle);
     Action(Command::Stop)->setEnabled(!idle);
+    // Compaction rewrites the company file the run is saving into.
+    Action(Command::CompactDatabase)->setEnabled(idle);
     if (changed) {
         Q_EMIT shell_->SearchingChanged(!idle);
     }
@@ -269,7 +281,9 @@ void TfrmMain::HideToTray() {
 }
 
 void TfrmMain::RestoreFromTray() {
-    showNormal();
+    // Back as it was: a maximised window comes back maximised.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
     raise();
     activateWindow();
     if (tray_ != nullptr) {

@@ -29,9 +29,13 @@ class QTreeWidget;
 
 namespace corvane::app {
 
+class CategoryCommands;
+class EngineListCommands;
 class EngineListModel;
+class OnlineIndicator;
 class GroupBar;
 class MainShell;
+class SearchController;
 class PagingBar;
 class ResultListModel;
 class StatusPanels;
@@ -83,12 +87,20 @@ public:
     // The search: B1Click and S4Click through the start and stop commands.
     bool StartSearch();
     void StopSearch();
+    void B1Click();
+    void S4Click();
+    // The run has stopped and saved its rows.
+    void SearchEnded(bool finishedByItself);
 
     // Selection in the category tree and the engine lists.
     std::optional<engines::TEngineSort> SelectedCategory() const;
     bool SelectCategory(std::int64_t id, engines::SortKind kind);
     // The engine list of the tab shown (the keyword list on tab 1).
     EngineListModel& CurrentEngineList() const;
+    EngineListModel& EngineList(bool keywordList) const;
+    QTreeWidget* CategoryTreeWidget() const { return trvSort; }
+    // The engines of the scheduled search (TeskEngineId).
+    std::vector<std::int64_t> TaskEngineIds() const;
     QTableView* CurrentEngineView() const;
     std::optional<std::int64_t> SelectedEngine() const;
     bool KeywordListShown() const;
@@ -116,12 +128,25 @@ private:
     void ShowTabs(bool searchMode);
     void FormClose();
     void WireCategoryTree();
+    void WireSearch();
+    void WireEngineLists();
+    void WireShellCommands();
+    void StartOnlineIndicator();
+    void CompactDatabase();
+    void OpenHelp();
+    void StartIntegratedQuery();
+    void EngineBecameCurrent(const QModelIndex& current);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ShowCategory(const engines::TEngineSort& node);
     void FillEngineList(EngineListModel& list, const engines::EngineFilter& filter);
 
     std::unique_ptr<store::DataStore> store_;
     store::Settings settings_;
     std::unique_ptr<MainShell> shell_;
+    std::unique_ptr<SearchController> search_;
+    EngineListCommands* engineCommands_ = nullptr;
+    CategoryCommands* categoryCommands_ = nullptr;
+    OnlineIndicator* online_ = nullptr;
     std::map<Command, QAction*> actions_;
     bool debugMode_ = false;
     bool closing_ = false;

@@ -65,9 +65,15 @@ QWidget* NewPane(QWidget* parent, const char* objectName) {
     return pane;
 }
 
+// An item of a group: the command's full caption ("查询条件"), where a
+// default action would show the short toolbar caption.
 QToolButton* CommandButton(QWidget* parent, QAction* action) {
     auto* button = new QToolButton(parent);
-    button->setDefaultAction(action);
+    button->setText(action->text());
+    button->setIcon(action->icon());
+    button->setEnabled(action->isEnabled());
+    QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     return button;

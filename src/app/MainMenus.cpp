@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 // The menu bar and the toolbar, built from the command table.
 namespace corvane::app {
@@ -61,6 +62,10 @@ void TfrmMain::BuildToolbar() {
             toolbar->addSeparator();
         }
         toolbar->addAction(actions_.at(command));
+    }
+    // The button that shows the commands a narrow window cannot fit.
+    if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("更多命令"));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "app/CategoryTree.h"
 #include "app/EngineListModel.h"
 #include "app/MainFrm.h"
+#include "app/SearchController.h"
 #include "app/base/MessageBoxes.h"
 #include "app/base/QtText.h"
 #include "collect/EngineItems.h"
 #include "engines/EngineList.h"
+#include "shell/EngineIdList.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -18,18 +20,6 @@ namespace {
 // The node selected at start-up: position 3 of the expanded tree, the first
 // industry category when there is one.
 constexpr int kStartNodePosition = 3;
-
-std::vector<std::int64_t> TaskEngineIds(const std::string& text) {
-    std::vector<std::int64_t> ids;
-    for (const QString& part : FromGbk(text).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qlonglong id = part.trimmed().toLongLong(&ok);
-        if (ok) {
-            ids.push_back(id);
-        }
-    }
-    return ids;
-}
 
 } // namespace
 
@@ -53,6 +43,14 @@ bool TfrmMain::SelectCategory(std::int64_t id, engines::SortKind kind) {
     }
     trvSort->setCurrentItem(item);
     return trvSort->currentItem() == item;
+}
+
+std::vector<std::int64_t> TfrmMain::TaskEngineIds() const {
+    return shell::ParseIdList(settings_.teskEngineId);
+}
+
+EngineListModel& TfrmMain::EngineList(bool keywordList) const {
+    return keywordList ? *keywordEngines_ : *engines_;
 }
 
 EngineListModel& TfrmMain::CurrentEngineList() const {
@@ -86,21 +84,22 @@ void TfrmMain::FillEngineList(EngineListModel& list, const engines::EngineFilter
 }
 
 void TfrmMain::ShowCategory(const engines::TEngineSort& node) {
+    search_->ListReloaded();
     if (node.Kind == engines::SortKind::Keyword) {
         cxPageControl1->setCurrentIndex(kKeywordTab);
         return;
     }
     cxPageControl1->setCurrentIndex(kEngineTab);
-    FillEngineList(*engines_, engines::FilterForNode(node, TaskEngineIds(settings_.teskEngineId)));
+    FillEngineList(*engines_, engines::FilterForNode(node, TaskEngineIds()));
 }
 
 void TfrmMain::ReloadEngineLists() {
+    search_->ListReloaded();
     engines::EngineFilter keyword;
     keyword.keyword = true;
     FillEngineList(*keywordEngines_, keyword);
     if (const auto node = SelectedCategory(); node && node->Kind != engines::SortKind::Keyword) {
-        FillEngineList(*engines_,
-                       engines::FilterForNode(*node, TaskEngineIds(settings_.teskEngineId)));
+        FillEngineList(*engines_, engines::FilterForNode(*node, TaskEngineIds()));
     } else {
         engines_->SetItems({});
     }

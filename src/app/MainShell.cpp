@@ -80,4 +80,8 @@ void MainShell::ReloadCategoryTree() {
     window_.ReloadCategoryTree();
 }
 
+void MainShell::RestoreWindow() {
+    window_.RestoreFromTray();
+}
+
 } // namespace corvane::app

@@ -32,6 +32,7 @@ public:
     bool KeywordListShown() const override;
     void ReloadEngineLists() override;
     void ReloadCategoryTree() override;
+    void RestoreWindow() override;
 
 private:
     TfrmMain& window_;

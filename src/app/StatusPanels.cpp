@@ -45,6 +45,7 @@ void StatusPanels::SetText(int panel, const QString& text) {
     QLabel* label = panels_[static_cast<std::size_t>(panel)];
     label->setText(text);
     label->setToolTip(text);
+    label->setAccessibleDescription(text); // the name says which panel it is
     label->repaint();
 }
 

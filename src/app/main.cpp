@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 
 #include <iostream>
 
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const corvane::store::DebugLogFile debugLog(folder);
+    // Without a window manager (a bare X server) maximising does nothing:
+    // start at the size of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window->resize(screen->availableGeometry().size());
+    }
     window->showMaximized();
     return QApplication::exec();
 }

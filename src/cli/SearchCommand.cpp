@@ -9,6 +9,7 @@
 #include "collect/HeadlessHost.h"
 #include "collect/MainThread.h"
 #include "collect/NetworkDownloader.h"
+#include "collect/RunSettingsFrom.h"
 #include "engines/EngineList.h"
 #include "engines/EngineStatus.h"
 #include "fetch/FetchSession.h"
@@ -145,21 +146,6 @@ EnginesInListOrder(CliContext& context, store::Database& main, const SearchChoic
     return ids;
 }
 
-collect::RunSettings RunSettingsFrom(const store::Settings& settings, bool debug, bool debugPages) {
-    collect::RunSettings run;
-    run.maxThread = settings.maxThread;
-    run.maxSearch = settings.maxSearch;
-    run.listAhead = settings.listAhead;
-    run.autoSaveCount = settings.autoSaveCount;
-    run.pauseOn = settings.qyslxz;
-    run.pauseEvery = settings.searchSLXZ;
-    run.pauseSeconds = settings.searchTopSecond;
-    run.filter = collect::SearchFilter(settings.gl, settings.glbz, settings.glstring);
-    run.debug = debug || debugPages;
-    run.debugPages = debugPages;
-    return run;
-}
-
 // "3 (connection refused 2, HTTP 404 1)"
 std::string CountWithReasons(int count, const std::map<std::string, int>& reasons) {
     std::string text = std::to_string(count);
@@ -276,7 +262,7 @@ int Search(CliContext& context, const CliArgs& args) {
     }
     const bool debug = args.Has("--debug") || args.Has("--debug-pages");
     collect::RunSettings runSettings =
-        RunSettingsFrom(settings, args.Has("--debug"), args.Has("--debug-pages"));
+        collect::RunSettingsFrom(settings, args.Has("--debug"), args.Has("--debug-pages"));
     runSettings.maxThread = threads.value_or(runSettings.maxThread);
     runSettings.maxSearch = sites.value_or(runSettings.maxSearch);
 

@@ -32,7 +32,7 @@ inline constexpr int kAutoSaveChoices = 8; // "不限制" ... "2000条记录"
 // Texts are GBK.
 struct OptionsValues {
     bool autoStart = false;                   // AutoStart
-    bool powerActionOn = true;                // AutoGJTX
+    bool powerActionOn = false;               // AutoGJTX
     int powerActionIndex = 0;                 // AutoGJIndex
     bool pauseOn = false;                     // QYSLXZ
     int pauseEvery = 100;                     // SearchSLXZ

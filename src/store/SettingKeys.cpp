@@ -37,7 +37,7 @@ constexpr std::array kSettings = {
     SettingKey{"PoryAddress", ""},
     SettingKey{"PoryPort", ""},
     SettingKey{"AutoStart", "0"},
-    SettingKey{"AutoGJTX", "1"},
+    SettingKey{"AutoGJTX", "0"},
     SettingKey{"AutoGJIndex", "0"},
     SettingKey{"TeskAuto", "0"},
     SettingKey{"TeskStartTime", "5:00:00"},
@@ -69,6 +69,9 @@ constexpr std::array kSettings = {
     SettingKey{"xtSMailPort", "25"},
     // Address of the version service; empty: the program never asks.
     SettingKey{"UpdateServer", ""},
+    // The two public pages of the online indicator, comma-separated; empty:
+    // no check is made.
+    SettingKey{"OnlineCheckPages", "http://www.baidu.com/,http://www.qq.com/"},
     SettingKey{kTemplateKeySetting, kDefaultTemplateKey},
     SettingKey{kMainDbPasswordSetting, "k7m2q9x4w1rz"},
     SettingKey{kCominfoDbPasswordSetting, "p3v8n6t2y5j"},

@@ -42,7 +42,7 @@ struct Settings {
 
     // Power action after a search.
     int autoGJIndex = 0;
-    bool autoGJTX = true;
+    bool autoGJTX = false;
 
     int searchTimeOut = 30;
     // Largest page kept, in KB after decompression; always positive.

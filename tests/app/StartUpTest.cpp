@@ -60,7 +60,7 @@ private Q_SLOTS:
 
 void StartUpTest::freshFolderOpensTheWindowInSearchMode() {
     MainWindowFixture fixture;
-    QVERIFY(fixture.Start());
+    QVERIFY(fixture.StartAsIs());
     QVERIFY(fs::exists(fixture.data / "main.jdb"));
     QVERIFY(fs::exists(fixture.data / "cominfo.jdb"));
     QVERIFY(fixture.boxes.Texts().isEmpty());
@@ -97,7 +97,7 @@ void StartUpTest::pendingUpgradeOpensNothingAndStartsTheScript() {
     fs::create_directories(fixture.data);
     WriteFileBytes(fixture.data / "olddata.jdb", "old");
     WriteFileBytes(fixture.data / "dataupdate.sh", "touch upgraded\n");
-    QVERIFY(!fixture.Start());
+    QVERIFY(!fixture.StartAsIs());
     QCOMPARE(fixture.boxes.Texts(),
              QStringList({"系统检测到升级程序包，请先运行数据升级程序升级"}));
     QVERIFY(!fs::exists(fixture.data / "main.jdb"));
@@ -129,7 +129,7 @@ void StartUpTest::unusableDatabaseEndsTheStartWithItsMessage() {
     if (!withCominfo) {
         fs::remove(fixture.data / "cominfo.jdb");
     }
-    QVERIFY(!fixture.Start());
+    QVERIFY(!fixture.StartAsIs());
     QCOMPARE(fixture.boxes.Texts().size(), 1);
     QVERIFY2(fixture.boxes.Texts().front().startsWith(
                  QStringLiteral("数据库连接失败，请重新安装本软件!")),
@@ -146,7 +146,7 @@ void StartUpTest::errorAfterOpeningIsShownAndTheWindowStillOpens() {
         QVERIFY(opened.store != nullptr);
         opened.store->Main().Exec("DROP TABLE hyb");
     }
-    QVERIFY(fixture.Start());
+    QVERIFY(fixture.StartAsIs());
     QCOMPARE(fixture.boxes.Texts().size(), 1);
     QVERIFY2(fixture.boxes.Texts().front().contains(QStringLiteral("hyb")),
              qPrintable(fixture.boxes.Texts().front()));

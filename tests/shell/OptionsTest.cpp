@@ -64,7 +64,7 @@ TEST_F(OptionsTest, AFreshDataFolderShowsTheDefaultsWithinTheFieldRanges) {
     EXPECT_EQ(shown.autoSaveIndex, 2);
     EXPECT_EQ(shown.maxThread, 10);
     EXPECT_EQ(shown.maxPerPage, 200);
-    EXPECT_TRUE(shown.powerActionOn);
+    EXPECT_FALSE(shown.powerActionOn);
     EXPECT_FALSE(shown.autoStart);
     EXPECT_EQ(shown.weekdays, (std::array<bool, 7>{true, true, true, true, true, true, true}));
     EXPECT_EQ(shown.taskStart, 5h);

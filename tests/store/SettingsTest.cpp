@@ -44,7 +44,7 @@ TEST_F(SettingsTest, AFreshFolderLoadsEveryDefaultAndWritesNothing) {
     EXPECT_EQ(s.searchTopSecond, 20);
     EXPECT_FALSE(s.gl);
     EXPECT_FALSE(s.pory);
-    EXPECT_TRUE(s.autoGJTX);
+    EXPECT_FALSE(s.autoGJTX);
     EXPECT_EQ(s.teskStartTime, std::chrono::hours(5));
     EXPECT_EQ(s.teskAutoZone, "1,2,3,4,5,6,7,");
     EXPECT_EQ(s.exportFormat, Utf8ToGbk("<邮件地址>"));
@@ -132,9 +132,9 @@ TEST_F(SettingsTest, StoredTextsFollowTheirParseRules) {
          [](const Settings& s) {
              return s.pory;
          }},
-        {"AutoGJTX", "0",
+        {"AutoGJTX", "1",
          [](const Settings& s) {
-             return !s.autoGJTX;
+             return s.autoGJTX;
          }},
         {"TeskStartTime", "6:30",
          [](const Settings& s) {

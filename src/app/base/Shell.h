@@ -28,11 +28,23 @@ class ResultListModel;
 // A notice that slides in at the corner of the screen.
 struct Toast {
     QString text;
-    int kind = 0; // 0 information, 1 notice, 2 warning
+    int kind = 1; // 0 error, 1 information (and any other value), 2 warning
     int seconds = 5;
-    QString link; // optional link text shown under the message
+    QString link; // when set, the link "点击查看新功能提示" opens this address
 };
 using ToastPresenter = std::function<void(const Toast&)>;
+
+// What the engine editor is asked to do: a new engine (no id) filed under
+// the region or industry given (-1 for the other), or the engine with this id.
+struct EngineEditRequest {
+    std::optional<std::int64_t> engineId;
+    bool keywordEngine = false;
+    std::int64_t region = -1;
+    std::int64_t industry = -1;
+};
+// Opens the editor modally; the engine's id after OK, nullopt after cancel.
+using EngineEditor =
+    std::function<std::optional<std::int64_t>(QWidget* parent, const EngineEditRequest&)>;
 
 // The timers of the main window. They run from the start; forms connect their
 // work to timeout() (the task timer is started by whoever enables the schedule).
@@ -91,10 +103,18 @@ public:
     // Reads the category tree again (after a form changed categories).
     virtual void ReloadCategoryTree() = 0;
 
+    // Shows the window again when it hides in the tray, and brings it to the front.
+    virtual void RestoreWindow() = 0;
+
     // Toasts go to the presenter the notifications install; without one the
     // text shows in status panel 0.
     void SetToastPresenter(ToastPresenter presenter) { toastPresenter_ = std::move(presenter); }
     void ShowToast(const Toast& toast);
+
+    // The engine editor's library installs it; until then new and edit
+    // engine say that no editor is installed.
+    void SetEngineEditor(EngineEditor editor) { engineEditor_ = std::move(editor); }
+    const EngineEditor& Editor() const { return engineEditor_; }
 
 Q_SIGNALS:
     void StatusChanged(int panel, const QString& text);
@@ -109,6 +129,7 @@ Q_SIGNALS:
 
 private:
     ToastPresenter toastPresenter_;
+    EngineEditor engineEditor_;
 };
 
 } // namespace corvane::app
