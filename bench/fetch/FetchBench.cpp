@@ -1,4 +1,5 @@
 #include "fetch/DownUrl.h"
+#include "fetch/HttpBody.h"
 #include "support/LocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,28 @@ void BM_TenParallelDownloadsAt20ms(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TenParallelDownloadsAt20ms)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A chunked page of N MiB in 1000-byte chunks, received 16 KiB at a time as
+// the socket download does: decoding must stay linear in the page size.
+void BM_DecodeChunkedIncrementally(benchmark::State& state) {
+    const std::size_t size = static_cast<std::size_t>(state.range(0)) * 1024 * 1024;
+    std::string raw;
+    for (std::size_t done = 0; done < size; done += 1000) {
+        raw += "3e8\r\n" + std::string(1000, 'x') + "\r\n";
+    }
+    raw += "0\r\n\r\n";
+    BodyFraming framing;
+    framing.chunked = true;
+    for (auto _ : state) {
+        HttpBodyReader reader(framing, 2 * size);
+        for (std::size_t pos = 0; pos < raw.size(); pos += 16384) {
+            reader.Feed(std::string_view(raw).substr(pos, 16384));
+        }
+        benchmark::DoNotOptimize(reader.Body().size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * raw.size()));
+}
+BENCHMARK(BM_DecodeChunkedIncrementally)->Arg(16)->Arg(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace corvane

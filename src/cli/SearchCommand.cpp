@@ -168,7 +168,11 @@ int PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& en
         return !item.ticked || item.engine.state == engines::kStateDone;
     });
     context.out << run.SearchedCount() << " companies collected, " << run.ListPagesDone()
-                << " list pages, " << (complete ? "every engine complete" : "stopped") << "\n";
+                << " list pages, ";
+    if (run.FailedPageCount() > 0) {
+        context.out << run.FailedPageCount() << " failed pages, ";
+    }
+    context.out << (complete ? "every engine complete" : "stopped") << "\n";
     if (run.UnsavedRows() > 0) {
         context.err << "corvane-cli search: " << run.UnsavedRows()
                     << " companies not saved: " << run.SaveProblem()

@@ -51,7 +51,8 @@ std::optional<SearchRun::PageEntry> SearchRun::GetNewPage() {
     return entry;
 }
 
-std::string SearchRun::FetchCompanyPages(const TEngine& engine, const std::string& sURL) {
+std::optional<std::string> SearchRun::FetchCompanyPages(const TEngine& engine,
+                                                        const std::string& sURL) {
     std::string combined;
     bool first = true;
     for (const std::string& address : SplitText(sURL, "^")) {
@@ -59,8 +60,13 @@ std::string SearchRun::FetchCompanyPages(const TEngine& engine, const std::strin
             std::this_thread::sleep_for(kPartPause);
         }
         first = false;
-        combined += engine.CompanyPagesBySocket() ? downloader_.socketPage(address, true)
-                                                  : downloader_.page(address, engine.cookie);
+        const FetchedPage part = engine.CompanyPagesBySocket()
+                                     ? downloader_.socketPage(address, true)
+                                     : downloader_.page(address, engine.cookie);
+        if (PageFailed(part, address)) {
+            return std::nullopt;
+        }
+        combined += part.body;
         if (settings_.debug) {
             Debug(texts::MatchedPageLabel() + address);
             Debug(std::string(65, '*'));
@@ -68,6 +74,16 @@ std::string SearchRun::FetchCompanyPages(const TEngine& engine, const std::strin
         }
     }
     return combined;
+}
+
+std::string SearchRun::FetchExtraPage(const TEngine& engine, const std::string& url) {
+    const FetchedPage page = downloader_.page(url, engine.cookie);
+    if (page.status >= 400) {
+        // The page is analysed without it, as without one that cannot be fetched.
+        DebugLog("extra page left out (HTTP " + std::to_string(page.status) + "): " + url);
+        return {};
+    }
+    return page.body;
 }
 
 // True once the page is dealt with: its companies handed over, or none found.
@@ -81,10 +97,13 @@ bool SearchRun::CompanyFX(const PageEntry& entry) {
     const TEngine& engine = *entry.engine;
     TCompany company;
     try {
-        const std::string page = FetchCompanyPages(engine, entry.url);
+        const auto page = FetchCompanyPages(engine, entry.url);
+        if (!page) {
+            return true; // a failed page: counted and logged, nothing to hand over
+        }
         const std::string firstAddress = entry.url.substr(0, entry.url.find('^'));
-        company = GetCompany(firstAddress, page, engine, [this, &engine](const std::string& url) {
-            return downloader_.page(url, engine.cookie);
+        company = GetCompany(firstAddress, *page, engine, [this, &engine](const std::string& url) {
+            return FetchExtraPage(engine, url);
         });
     } catch (const std::exception& error) {
         DebugLog("company page " + entry.url + " not analysed: " + error.what());

@@ -444,6 +444,18 @@ void SearchRun::Debug(const std::string& line) const {
     }
 }
 
+bool SearchRun::PageFailed(const FetchedPage& page, const std::string& url) {
+    if (!page.IsError()) {
+        return false;
+    }
+    ++failedPages_;
+    const std::string reason =
+        page.status >= 400 ? "HTTP " + std::to_string(page.status) : std::string("not fetched");
+    DebugLog("failed page (" + reason + "): " + url);
+    Debug(texts::FailedPageLabel() + url + " (" + reason + ")");
+    return true;
+}
+
 bool SearchRun::OnMain(const std::function<void()>& step) {
     if (!host_.RunOnMainThread(step)) {
         stop_ = true; // the host is closing

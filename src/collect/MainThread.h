@@ -6,6 +6,7 @@
 #include "collect/ResultRow.h"
 #include "collect/SearchFilter.h"
 #include "collect/SearchHost.h"
+#include "fetch/FetchedPage.h"
 #include "templates/UrlTemplate.h"
 
 #include <atomic>
@@ -47,12 +48,12 @@ struct RunSettings {
     bool debug = false;
 };
 
-// How pages are downloaded (raw bytes): the ordinary client (with the
-// engine's cookie text, if any), and the socket download that can send the
-// page's directory as Referer.
+// How pages are downloaded (raw bytes and HTTP status): the ordinary client
+// (with the engine's cookie text, if any), and the socket download that can
+// send the page's directory as Referer.
 struct Downloader {
-    std::function<std::string(const std::string& url, const std::string& cookie)> page;
-    std::function<std::string(const std::string& url, bool withReferer)> socketPage;
+    std::function<FetchedPage(const std::string& url, const std::string& cookie)> page;
+    std::function<FetchedPage(const std::string& url, bool withReferer)> socketPage;
 };
 
 // What a run searches: a category run, or a keyword run with its keyword and
@@ -109,6 +110,9 @@ public:
     // engines' progress could not be saved. Empty when everything was saved.
     std::size_t UnsavedRows() const { return unsavedRows_; }
     const std::string& SaveProblem() const { return saveProblem_; }
+    // List and company pages that failed: not fetched, or answered with an
+    // HTTP error status. Their content is never analysed.
+    int FailedPageCount() const { return failedPages_; }
 
     // The first row after position that is ticked, not complete and not being
     // searched by a slot; -1 when there is none.
@@ -156,7 +160,8 @@ private:
     void RecordProgress(CrawlerSlot& slot);
     void AddPageUrl(PageEntry entry);
     void ShowSlotProgress(CrawlerSlot& slot);
-    std::string FetchListPage(const TEngine& engine, const std::string& url) const;
+    // The list page, or nothing when it failed.
+    std::optional<std::string> FetchListPage(const TEngine& engine, const std::string& url);
 
     // Analysers (TFXThread).
     void FXThreadBody();
@@ -165,11 +170,15 @@ private:
     bool CompanyFX(const PageEntry& entry);
     void SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,
                      int engineId);
-    std::string FetchCompanyPages(const TEngine& engine, const std::string& sURL);
+    // The company page and its parts joined, or nothing when one of them failed.
+    std::optional<std::string> FetchCompanyPages(const TEngine& engine, const std::string& sURL);
+    std::string FetchExtraPage(const TEngine& engine, const std::string& url);
 
     // Shared helpers.
     void PauseIfDue();
     void Debug(const std::string& line) const;
+    // True (counted and logged with its status) when the page must not be analysed.
+    bool PageFailed(const FetchedPage& page, const std::string& url);
     bool OnMain(const std::function<void()>& step);
     void WakeAll();
     // Waits until ready() holds, a wake-up, or 100 ms at most.
@@ -190,6 +199,7 @@ private:
     std::atomic<bool> listReloaded_{false};
     std::atomic<int> searched_{0};
     std::atomic<int> listPages_{0};
+    std::atomic<int> failedPages_{0};
     std::atomic<bool> slotFreed_{true}; // wakes the coordinator to fill the slot
     std::atomic<std::size_t> resultRows_{0};
     std::atomic<std::size_t> queued_{0};

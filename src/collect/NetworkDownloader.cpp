@@ -7,10 +7,10 @@ namespace corvane::collect {
 Downloader NetworkDownloader(const FetchSession& session) {
     return {
         [&session](const std::string& url, const std::string& cookie) {
-            return DownloadPage(session, url, cookie);
+            return FetchPage(session, url, cookie);
         },
         [&session](const std::string& url, bool withReferer) {
-            return DownloadPageSocket(session, url, withReferer);
+            return FetchPageSocket(session, url, withReferer);
         },
     };
 }

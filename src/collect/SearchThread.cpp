@@ -152,10 +152,13 @@ void SearchRun::ShowSlotProgress(CrawlerSlot& slot) {
     host_.EngineRowChanged(slot.engineRow);
 }
 
-std::string SearchRun::FetchListPage(const TEngine& engine, const std::string& url) const {
-    std::string page =
+std::optional<std::string> SearchRun::FetchListPage(const TEngine& engine, const std::string& url) {
+    const FetchedPage page =
         engine.referer ? downloader_.socketPage(url, false) : downloader_.page(url, engine.cookie);
-    return engine.ListPagesUtf8() ? Utf8ToGbk(page) : page;
+    if (PageFailed(page, url)) {
+        return std::nullopt;
+    }
+    return engine.ListPagesUtf8() ? Utf8ToGbk(page.body) : page.body;
 }
 
 void SearchRun::TableFX(const std::string& sURL, CrawlerSlot& slot,
@@ -170,14 +173,18 @@ void SearchRun::TableFX(const std::string& sURL, CrawlerSlot& slot,
         if (engine.listTemplate.empty()) {
             if (!firstKeywordPage) {
                 QueueLinks(slot, listPage, sURL, {sURL}, std::string(), false);
-            } else {
-                TakePageCount(slot, FetchListPage(engine, sURL));
+            } else if (const auto page = FetchListPage(engine, sURL)) {
+                TakePageCount(slot, *page);
             }
             return;
         }
-        const std::string page = FetchListPage(engine, sURL);
+        const auto fetched = FetchListPage(engine, sURL);
+        if (!fetched) {
+            return;
+        }
+        const std::string& page = *fetched;
         if (page.empty()) {
-            DebugLog("list page empty or not fetched: " + sURL);
+            DebugLog("list page empty: " + sURL);
             return;
         }
         for (const ListTemplatePart& part : ParseListTemplate(engine.listTemplate)) {

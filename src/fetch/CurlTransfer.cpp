@@ -1,7 +1,8 @@
 #include "fetch/CurlTransfer.h"
 
-#include "base/DebugLog.h"
+#include "fetch/FetchLog.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -31,9 +32,23 @@ struct SlistDeleter {
 };
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
+// Where the body goes. curl hands over decompressed bytes, so the limit
+// holds whatever a small compressed answer inflates to.
+struct BodySink {
+    std::string body;
+    std::size_t limit = 0;
+    bool tooLarge = false;
+};
+
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto& sink = *static_cast<BodySink*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > sink.limit - std::min(sink.limit, sink.body.size())) {
+        sink.tooLarge = true;
+        return 0; // ends the transfer with a write error
+    }
+    sink.body.append(data, bytes);
+    return bytes;
 }
 
 int AbortWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -61,7 +76,7 @@ std::string ProxyText(const FetchOptions& options) {
 }
 
 void SetOptions(CURL* handle, const FetchSession& session, const CurlRequest& request,
-                curl_slist* headers, std::string* body) {
+                curl_slist* headers, BodySink* body) {
     const FetchOptions& options = session.Options();
     curl_easy_setopt(handle, CURLOPT_SHARE, session.Share());
     // Turns the cookie engine on; the cookies themselves live in the share.
@@ -96,36 +111,48 @@ void SetOptions(CURL* handle, const FetchSession& session, const CurlRequest& re
 
 } // namespace
 
-std::string CurlGet(const FetchSession& session, const CurlRequest& request) {
+FetchedPage CurlGet(const FetchSession& session, const CurlRequest& request) {
     thread_local ThreadHandle threadHandle;
+    FetchedPage page;
     if (session.Cancelled()) {
-        return {};
+        page.failed = true;
+        return page;
     }
     CURL* handle = threadHandle.Get();
     if (handle == nullptr) {
         throw std::runtime_error("cannot create an HTTP client handle");
     }
     const HeaderList headers = MakeHeaderList(request.headers);
-    std::string body;
+    BodySink sink;
+    sink.limit = session.Options().maxPageBytes;
     // Reset keeps the handle's open connections; every option is set afresh.
     curl_easy_reset(handle);
-    SetOptions(handle, session, request, headers.get(), &body);
+    SetOptions(handle, session, request, headers.get(), &sink);
     const CURLcode result = curl_easy_perform(handle);
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     // The cookie file list is dropped while the share is still attached, which
     // keeps the shared cookies; then the share is detached so the session can
     // be destroyed while this thread lives on.
     curl_easy_setopt(handle, CURLOPT_COOKIEFILE, nullptr);
     curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    page.status = static_cast<int>(status);
     if (result == CURLE_ABORTED_BY_CALLBACK) {
-        DebugLog("fetch: " + request.url + ": cancelled");
-        return {};
+        LogFetch(request.url, "cancelled");
+        page.failed = true;
+    } else if (sink.tooLarge) {
+        LogFetch(request.url, PageTooLargeText(sink.limit));
+        page.failed = true;
+    } else if (result != CURLE_OK) {
+        LogFetch(request.url, std::string(curl_easy_strerror(result)) +
+                                  (sink.body.empty() ? "" : " (partial page kept)"));
+        page.failed = sink.body.empty();
     }
-    if (result != CURLE_OK) {
-        DebugLog("fetch: " + request.url + ": " + curl_easy_strerror(result) +
-                 (body.empty() ? "" : " (partial page kept)"));
+    if (!page.failed) {
+        page.body = std::move(sink.body);
     }
-    return body;
+    return page;
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fetch/FetchSession.h"
+#include "fetch/FetchedPage.h"
 
 #include <string>
 #include <vector>
@@ -15,10 +16,11 @@ struct CurlRequest {
     std::vector<std::string> headers; // extra header lines, "Name: value"
 };
 
-// The response body bytes whatever the status. A failure before any body
-// byte arrived gives the empty text; one in the middle gives the bytes read so
-// far. Either way it goes to the debug log. Throws std::runtime_error only
-// when no handle can be created.
-std::string CurlGet(const FetchSession& session, const CurlRequest& request);
+// The response body bytes and status. A failure before any body byte arrived
+// is a failed page; a time-out in the middle keeps the bytes read so far; a
+// body over the session's page-size limit, or a cancel, fails the page. Every
+// failure goes to the debug log. Throws std::runtime_error only when no
+// handle can be created.
+FetchedPage CurlGet(const FetchSession& session, const CurlRequest& request);
 
 } // namespace corvane

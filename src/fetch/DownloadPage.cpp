@@ -6,16 +6,21 @@
 
 namespace corvane {
 
-std::string DownloadPage(const FetchSession& session, std::string_view address,
-                         std::string_view cookie) {
+FetchedPage FetchPage(const FetchSession& session, std::string_view address,
+                      std::string_view cookie) {
     if (address.empty()) {
-        return {};
+        return FetchedPage::Failed();
     }
     CurlRequest request;
     request.url = WithWebScheme(address);
     request.userAgent = session.Options().userAgent;
     request.cookie = HeaderSafe(cookie);
     return CurlGet(session, request);
+}
+
+std::string DownloadPage(const FetchSession& session, std::string_view address,
+                         std::string_view cookie) {
+    return FetchPage(session, address, cookie).body;
 }
 
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "base/DebugLog.h"
 #include "fetch/CurlTransfer.h"
 #include "fetch/DownUrl.h"
+#include "fetch/FetchLog.h"
 #include "fetch/HttpBody.h"
 #include "fetch/TcpConnection.h"
 #include "fetch/UrlScheme.h"
@@ -21,9 +22,12 @@ constexpr std::string_view kAgent =
 // A fixed analytics cookie some directory sites expect from a returning browser.
 constexpr std::string_view kCookie =
     "WT_FPC=id=2b3c4d5e6f708192a3b4c5d6e7f80912;lv=1262304000000;ss=1262304000000;";
-// Longest wait for the first bytes of the response head, and for any later bytes.
+// Longest wait for the first bytes of the response head, and for any later
+// bytes; the whole transfer still ends at the session's time-out.
 constexpr auto kHeadWait = 5s;
 constexpr auto kReceiveWait = 8s;
+// Real response heads are a few kilobytes.
+constexpr std::size_t kMaxHeadBytes = 64 * 1024;
 
 Clock::time_point DeadlineOf(const FetchOptions& options) {
     if (options.timeoutSeconds <= 0) {
@@ -72,7 +76,7 @@ std::string RequestText(const UrlParts& parts, std::string_view referer) {
     return text;
 }
 
-std::string ViaCurl(const FetchSession& session, std::string_view address,
+FetchedPage ViaCurl(const FetchSession& session, std::string_view address,
                     std::string_view referer) {
     CurlRequest request;
     request.url = std::string(address);
@@ -84,41 +88,85 @@ std::string ViaCurl(const FetchSession& session, std::string_view address,
     return CurlGet(session, request);
 }
 
-std::string ReadResponseBody(TcpConnection& connection, Clock::time_point deadline,
-                             std::string_view address) {
-    std::string received;
-    std::size_t headEnd = std::string::npos;
-    while ((headEnd = received.find("\r\n\r\n")) == std::string::npos) {
+// Receives up to the blank line after the response head. Returns the head's
+// length; received then also holds the first body bytes.
+std::optional<std::size_t> ReadHead(TcpConnection& connection, Clock::time_point deadline,
+                                    std::string& received) {
+    std::size_t searchFrom = 0;
+    for (;;) {
+        const auto headEnd = received.find("\r\n\r\n", searchFrom);
+        if (headEnd != std::string::npos) {
+            return headEnd;
+        }
+        if (received.size() > kMaxHeadBytes || Clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        // A trickled head is searched only where new bytes can complete the marker.
+        searchFrom = received.size() < 3 ? 0 : received.size() - 3;
         if (connection.Receive(received, WaitUntil(kHeadWait, deadline)) !=
             TcpConnection::Received::Data) {
-            DebugLog("fetch: " + std::string(address) + ": no complete response head");
-            return {};
+            return std::nullopt;
         }
     }
-    const BodyFraming framing = FramingOf(std::string_view(received).substr(0, headEnd));
-    received.erase(0, headEnd + 4);
-    while (!BodyComplete(framing, received)) {
-        const auto outcome = connection.Receive(received, WaitUntil(kReceiveWait, deadline));
+}
+
+// Feeds the body as it arrives until the framing says it is whole, the
+// connection closes or the whole transfer's time is up.
+void ReadBody(TcpConnection& connection, Clock::time_point deadline, HttpBodyReader& reader,
+              std::string_view address) {
+    std::string bytes;
+    while (reader.Current() == HttpBodyReader::State::More) {
+        bytes.clear();
+        const auto outcome = Clock::now() >= deadline
+                                 ? TcpConnection::Received::TimedOut
+                                 : connection.Receive(bytes, WaitUntil(kReceiveWait, deadline));
         if (outcome == TcpConnection::Received::TimedOut) {
-            DebugLog("fetch: " + std::string(address) + ": time-out, partial page kept");
+            LogFetch(address, "time-out, partial page kept");
         }
         if (outcome != TcpConnection::Received::Data) {
-            break;
+            return;
         }
+        reader.Feed(bytes);
     }
-    return BodyOf(framing, received);
+}
+
+FetchedPage ReadResponse(TcpConnection& connection, const FetchSession& session,
+                         Clock::time_point deadline, std::string_view address) {
+    std::string received;
+    const auto headEnd = ReadHead(connection, deadline, received);
+    if (!headEnd) {
+        LogFetch(address, "no complete response head");
+        return FetchedPage::Failed();
+    }
+    const std::string_view head = std::string_view(received).substr(0, *headEnd);
+    FetchedPage page;
+    page.status = StatusOf(head);
+    HttpBodyReader reader(FramingOf(head), session.Options().maxPageBytes);
+    reader.Feed(std::string_view(received).substr(*headEnd + 4));
+    received = std::string();
+    ReadBody(connection, deadline, reader, address);
+    if (reader.Current() == HttpBodyReader::State::Bad) {
+        LogFetch(address, "malformed chunked body");
+        return FetchedPage::Failed();
+    }
+    if (reader.Current() == HttpBodyReader::State::TooLarge) {
+        LogFetch(address, PageTooLargeText(session.Options().maxPageBytes));
+        return FetchedPage::Failed();
+    }
+    page.body = reader.TakeBody();
+    return page;
 }
 
 } // namespace
 
-std::string DownloadPageSocket(const FetchSession& session, std::string_view address,
-                               bool withReferer) {
+FetchedPage FetchPageSocket(const FetchSession& session, std::string_view address,
+                            bool withReferer) {
     if (address.empty()) {
-        return {};
+        return FetchedPage::Failed();
     }
     if (HasControlBytes(address)) {
         DebugLog("fetch: address with control characters refused");
-        return {};
+        return FetchedPage::Failed();
     }
     const std::string referer = withReferer ? UrlDirectory(address) : std::string();
     if (IsHttpsAddress(address)) {
@@ -127,25 +175,30 @@ std::string DownloadPageSocket(const FetchSession& session, std::string_view add
     const UrlParts parts = SplitUrl(address);
     const auto port = PortOf(parts);
     if (!port) {
-        DebugLog("fetch: " + std::string(address) + ": bad port");
-        return {};
+        LogFetch(address, "bad port");
+        return FetchedPage::Failed();
     }
     const auto deadline = DeadlineOf(session.Options());
     TcpConnection connection(&session.Cancelled());
     if (!connection.Connect(parts.host, *port, deadline)) {
-        DebugLog("fetch: " + std::string(address) + ": cannot connect");
-        return {};
+        LogFetch(address, "cannot connect");
+        return FetchedPage::Failed();
     }
     if (!connection.SendAll(RequestText(parts, referer), deadline)) {
-        DebugLog("fetch: " + std::string(address) + ": cannot send the request");
-        return {};
+        LogFetch(address, "cannot send the request");
+        return FetchedPage::Failed();
     }
-    std::string body = ReadResponseBody(connection, deadline, address);
+    FetchedPage page = ReadResponse(connection, session, deadline, address);
     if (session.Cancelled()) {
-        DebugLog("fetch: " + std::string(address) + ": cancelled");
-        return {};
+        LogFetch(address, "cancelled");
+        return FetchedPage::Failed();
     }
-    return body;
+    return page;
+}
+
+std::string DownloadPageSocket(const FetchSession& session, std::string_view address,
+                               bool withReferer) {
+    return FetchPageSocket(session, address, withReferer).body;
 }
 
 } // namespace corvane

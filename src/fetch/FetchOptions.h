@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace corvane {
+
+inline constexpr std::size_t kDefaultMaxPageBytes = std::size_t{10240} * 1024;
 
 // How pages are fetched. The host fills this from its settings; the fetch
 // layer never reads settings itself.
 struct FetchOptions {
     // Whole-transfer time-out in seconds (the SearchTimeOut setting); 0 means none.
     long timeoutSeconds = 30;
+    // Largest page body kept, counted after decompression and chunk decoding
+    // (the MaxPageKB setting); a larger page is a failed download.
+    std::size_t maxPageBytes = kDefaultMaxPageBytes;
     // The program's own proxy (Pory, PoryAddress, PoryPort). When it is off,
     // the http_proxy / https_proxy / no_proxy environment applies.
     bool proxyEnabled = false;

@@ -2,10 +2,15 @@
 
 #include "fetch/UrlScheme.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace corvane {
 namespace {
+
+// A size line is a few hex digits and perhaps an extension; anything longer
+// is no size line.
+constexpr std::size_t kMaxSizeLine = 4096;
 
 std::string_view TrimSpaces(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -22,6 +27,24 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
         }
     }
     return false;
+}
+
+// The chunk size of a size line (hex digits, then nothing, blanks or an
+// extension after ";"); nullopt when the line is no size line.
+std::optional<std::uint64_t> ChunkSizeOf(std::string_view line) {
+    line = TrimSpaces(line);
+    std::uint64_t size = 0;
+    const char* first = line.data();
+    const char* last = line.data() + line.size();
+    const auto [end, error] = std::from_chars(first, last, size, 16);
+    if (error != std::errc() || end == first) {
+        return std::nullopt;
+    }
+    const std::string_view rest = TrimSpaces(std::string_view(end, last - end));
+    if (!rest.empty() && rest.front() != ';') {
+        return std::nullopt;
+    }
+    return size;
 }
 
 } // namespace
@@ -57,56 +80,130 @@ BodyFraming FramingOf(std::string_view head) {
     return framing;
 }
 
-bool BodyComplete(const BodyFraming& framing, std::string_view received) {
-    if (framing.chunked) {
-        bool complete = false;
-        DecodeChunked(received, &complete);
-        return complete;
+int StatusOf(std::string_view head) {
+    const std::string_view line = head.substr(0, head.find("\r\n"));
+    if (!StartsWithNoCase(line, "HTTP/")) {
+        return 0;
     }
-    return framing.contentLength && received.size() >= *framing.contentLength;
+    const auto space = line.find(' ');
+    if (space == std::string_view::npos) {
+        return 0;
+    }
+    // Three digits, then the end of the line or the reason after a space.
+    const std::string_view code = line.substr(space + 1);
+    int status = 0;
+    const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), status);
+    const bool whole = end == code.data() + code.size() || *end == ' ';
+    if (error != std::errc() || end != code.data() + 3 || !whole || status < 100) {
+        return 0;
+    }
+    return status;
 }
 
-std::string BodyOf(const BodyFraming& framing, std::string_view received) {
-    if (framing.chunked) {
-        return DecodeChunked(received);
+ChunkedDecoder::State ChunkedDecoder::Current() const {
+    switch (step_) {
+    case Step::Done:
+        return State::Done;
+    case Step::Bad:
+        return State::Bad;
+    default:
+        return State::More;
     }
-    if (framing.contentLength) {
-        return std::string(received.substr(0, *framing.contentLength));
+}
+
+void ChunkedDecoder::EndSizeLine() {
+    const auto size = ChunkSizeOf(line_);
+    line_.clear();
+    if (!size) {
+        step_ = Step::Bad;
+    } else if (*size == 0) {
+        // Trailers after the last chunk are of no use to a page.
+        step_ = Step::Done;
+    } else {
+        left_ = *size;
+        step_ = Step::Data;
     }
-    return std::string(received);
+}
+
+ChunkedDecoder::State ChunkedDecoder::Feed(std::string_view bytes, std::string& body) {
+    while (!bytes.empty() && Current() == State::More) {
+        if (step_ == Step::SizeLine) {
+            const auto end = bytes.find('\n');
+            const auto piece = bytes.substr(0, end);
+            if (line_.size() + piece.size() > kMaxSizeLine) {
+                step_ = Step::Bad;
+                break;
+            }
+            line_.append(piece);
+            bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+            if (end != std::string_view::npos) {
+                EndSizeLine();
+            }
+        } else if (step_ == Step::Data) {
+            const auto take =
+                static_cast<std::size_t>(std::min<std::uint64_t>(left_, bytes.size()));
+            body.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            left_ -= take;
+            if (left_ == 0) {
+                step_ = Step::DataEnd;
+            }
+        } else {
+            // The line break after a chunk's data: CR LF, or a bare LF.
+            const char c = bytes.front();
+            bytes.remove_prefix(1);
+            if (c == '\r' && !sawCarriageReturn_) {
+                sawCarriageReturn_ = true;
+            } else {
+                step_ = c == '\n' ? Step::SizeLine : Step::Bad;
+                sawCarriageReturn_ = false;
+            }
+        }
+    }
+    return Current();
 }
 
 std::string DecodeChunked(std::string_view raw, bool* complete) {
+    ChunkedDecoder decoder;
     std::string body;
-    bool sawLast = false;
-    std::size_t pos = 0;
-    while (pos < raw.size()) {
-        const auto lineEnd = raw.find("\r\n", pos);
-        if (lineEnd == std::string_view::npos) {
-            break;
-        }
-        // The size line may carry extensions after ";".
-        std::size_t size = 0;
-        const char* first = raw.data() + pos;
-        const auto [end, error] = std::from_chars(first, raw.data() + lineEnd, size, 16);
-        if (error != std::errc() || end == first) {
-            break;
-        }
-        if (size == 0) {
-            sawLast = true;
-            break;
-        }
-        const std::size_t dataStart = lineEnd + 2;
-        body.append(raw.substr(dataStart, size));
-        if (raw.size() < dataStart + size) {
-            break;
-        }
-        pos = dataStart + size + 2;
-    }
+    const auto state = decoder.Feed(raw, body);
     if (complete != nullptr) {
-        *complete = sawLast;
+        *complete = state == ChunkedDecoder::State::Done;
     }
     return body;
+}
+
+HttpBodyReader::HttpBodyReader(BodyFraming framing, std::size_t limit)
+    : framing_(framing), limit_(limit) {
+    if (framing_.contentLength) {
+        state_ = *framing_.contentLength > limit_ ? State::TooLarge
+                 : *framing_.contentLength == 0   ? State::Done
+                                                  : State::More;
+    }
+}
+
+HttpBodyReader::State HttpBodyReader::Checked(State state) {
+    const bool over = body_.size() > limit_ || chunks_.Promised() > limit_ - body_.size();
+    return over ? State::TooLarge : state;
+}
+
+HttpBodyReader::State HttpBodyReader::Feed(std::string_view bytes) {
+    if (state_ != State::More) {
+        return state_;
+    }
+    if (framing_.chunked) {
+        const auto chunks = chunks_.Feed(bytes, body_);
+        state_ = Checked(chunks == ChunkedDecoder::State::Done  ? State::Done
+                         : chunks == ChunkedDecoder::State::Bad ? State::Bad
+                                                                : State::More);
+    } else if (framing_.contentLength) {
+        body_.append(bytes.substr(0, *framing_.contentLength - body_.size()));
+        state_ = body_.size() == *framing_.contentLength ? State::Done : State::More;
+    } else {
+        body_.append(bytes);
+        state_ = Checked(State::More);
+    }
+    return state_;
 }
 
 } // namespace corvane

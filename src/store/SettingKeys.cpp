@@ -29,6 +29,7 @@ constexpr std::array kSettings = {
     SettingKey{"AutoSave", "2"},
     SettingKey{"MaxPerPage", "200"},
     SettingKey{"SearchTimeOut", "30"},
+    SettingKey{"MaxPageKB", "10240"},
     SettingKey{"QYSLXZ", "0"},
     SettingKey{"SearchSLXZ", "100"},
     SettingKey{"SearchTopSecond", "20"},

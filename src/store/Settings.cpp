@@ -128,6 +128,10 @@ Settings LoadSettings(Database& cominfo) {
     s.autoGJIndex = ParseDigitsSetting(read("AutoGJIndex"));
     s.autoGJTX = IsFlagOn(read("AutoGJTX"));
     s.searchTimeOut = ParseDigitsSetting(read("SearchTimeOut"));
+    // No limit at all is no choice: a hostile site would take all memory.
+    if (const int kb = ParseIntegerSetting(read("MaxPageKB"), s.maxPageKB); kb > 0) {
+        s.maxPageKB = kb;
+    }
     s.searchSLXZ = ParseDigitsSetting(read("SearchSLXZ"));
     s.searchTopSecond = ParseDigitsSetting(read("SearchTopSecond"));
     s.qyslxz = IsFlagOn(read("QYSLXZ"));

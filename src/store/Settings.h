@@ -45,6 +45,8 @@ struct Settings {
     bool autoGJTX = true;
 
     int searchTimeOut = 30;
+    // Largest page kept, in KB after decompression; always positive.
+    int maxPageKB = 10240;
     int searchSLXZ = 100;
     int searchTopSecond = 20;
     bool qyslxz = false;

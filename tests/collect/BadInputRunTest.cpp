@@ -57,16 +57,81 @@ protected:
     void TearDown() override { SetDebugSink(previousSink_); }
 
     void Insert(int id, const std::string& url, const std::string& list, int pages,
-                const std::string& name) {
-        Main().Exec("INSERT INTO engine(id, name, tableurl, tabletemplate, bz, pagecount, comname) "
-                    "VALUES(?, 'bad', ?, ?, 0, ?, ?)",
-                    {std::int64_t{id}, url, list, std::int64_t{pages}, name});
+                const std::string& name, bool referer = false) {
+        Main().Exec("INSERT INTO engine(id, name, tableurl, tabletemplate, bz, pagecount, comname, "
+                    "refererbz) VALUES(?, 'bad', ?, ?, 0, ?, ?, ?)",
+                    {std::int64_t{id}, url, list, std::int64_t{pages}, name,
+                     std::int64_t{referer ? 1 : 0}});
+    }
+
+    bool Logged(const std::string& text) {
+        std::lock_guard lock(mutex_);
+        return std::any_of(logged_.begin(), logged_.end(), [&text](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    }
+
+    std::vector<std::string> StoredNames() {
+        std::vector<std::string> names;
+        for (const auto& row : Cominfo().Query("SELECT name FROM cominfo ORDER BY name")) {
+            names.push_back(row.Text("name"));
+        }
+        return names;
     }
 
     std::mutex mutex_;
     std::vector<std::string> logged_;
     DebugSink previousSink_;
 };
+
+// Error pages of every kind look like a company or a list to the templates;
+// their status alone tells them apart, on both download paths.
+TEST_F(BadInputRunTest, PagesAnsweredWithAnErrorStatusAreFailedPagesNeverCompanies) {
+    for (const std::string site : {"/err/", "/err-socket/"}) {
+        server.Route(site + "list1.htm",
+                     HttpResponse::Text("<a class=\"co\" href=\"ok.htm\">x</a>"
+                                        "<a class=\"co\" href=\"missing.htm\">x</a>"
+                                        "<a class=\"co\" href=\"broken.htm\">x</a>"));
+        // A list page answered with 404 whose links would lead to a real company.
+        server.Route(site + "list2.htm",
+                     HttpResponse::Text(ListOf("listed-by-error.htm").body, 404));
+        server.Route(site + "ok.htm", Company("kept " + site));
+        server.Route(site + "listed-by-error.htm", Company("never " + site));
+        server.Route(site + "missing.htm", HttpResponse::Text("<h1>Page not found</h1>", 404));
+        server.Route(site + "broken.htm", HttpResponse::Text("<h1>Server error</h1>", 500));
+    }
+    const std::string name = EncryptTemplate("<h1>(.*?)</h1>", kDefaultTemplateKey);
+    const std::string list = "<a class=\"co\" href=\"([^\"]+)\">||(ID)";
+    Insert(311, ServerBase() + "err/list(PAGENUM).htm", list, 2, name);
+    Insert(312, ServerBase() + "err-socket/list(PAGENUM).htm", list, 2, name, true);
+
+    collect::RunSettings settings = QuickSettings();
+    settings.debug = true;
+    const Outcome outcome = Run({311, 312}, settings);
+    ASSERT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.endedByItself);
+
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"kept /err-socket/", "kept /err/"}));
+    EXPECT_EQ(outcome.failedPages, 6);
+    for (const std::string site : {"/err/", "/err-socket/"}) {
+        EXPECT_TRUE(
+            Logged("failed page (HTTP 404): " + ServerBase() + site.substr(1) + "list2.htm"));
+        EXPECT_TRUE(
+            Logged("failed page (HTTP 404): " + ServerBase() + site.substr(1) + "missing.htm"));
+        EXPECT_TRUE(
+            Logged("failed page (HTTP 500): " + ServerBase() + site.substr(1) + "broken.htm"));
+        EXPECT_TRUE(RequestsTo(site + "listed-by-error.htm").empty());
+    }
+    EXPECT_TRUE(std::any_of(
+        outcome.debugLines.begin(), outcome.debugLines.end(), [](const std::string& line) {
+            return line.starts_with("出错页面:") && line.ends_with("broken.htm (HTTP 500)");
+        }));
+    // Both engines went through every page all the same.
+    for (const auto& row : Main().Query("SELECT zt, wcpage FROM engine WHERE id > 310")) {
+        EXPECT_EQ(row.Int("zt"), 3);
+        EXPECT_EQ(row.Int("wcpage"), 2);
+    }
+}
 
 TEST_F(BadInputRunTest, BadPagesAreSkippedAndTheRunGoesOn) {
     const Outcome outcome = Run({301, 302, 303}, QuickSettings());

@@ -68,6 +68,7 @@ RunFixture::Outcome RunFixture::Run(const std::vector<std::int64_t>& ids,
         outcome.endedByItself = host.EndedByItself();
         outcome.unsavedRows = run.UnsavedRows();
         outcome.saveProblem = run.SaveProblem();
+        outcome.failedPages = run.FailedPageCount();
     }
     return outcome;
 }

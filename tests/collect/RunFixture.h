@@ -39,6 +39,7 @@ protected:
         std::vector<std::string> debugLines;
         std::size_t unsavedRows = 0; // SearchRun::UnsavedRows after the stop
         std::string saveProblem;
+        int failedPages = 0;
     };
 
     // Loads the engines by id and runs them; stopWhen (optional, main thread)

@@ -39,6 +39,7 @@ TEST_F(SettingsTest, AFreshFolderLoadsEveryDefaultAndWritesNothing) {
     EXPECT_EQ(s.autoSaveCount, 200);
     EXPECT_EQ(s.maxPerPage, 200);
     EXPECT_EQ(s.searchTimeOut, 30);
+    EXPECT_EQ(s.maxPageKB, 10240);
     EXPECT_EQ(s.searchSLXZ, 100);
     EXPECT_EQ(s.searchTopSecond, 20);
     EXPECT_FALSE(s.gl);
@@ -102,6 +103,18 @@ TEST_F(SettingsTest, StoredTextsFollowTheirParseRules) {
         {"SearchTimeOut", "99999999999",
          [](const Settings& s) {
              return s.searchTimeOut == 1;
+         }},
+        {"MaxPageKB", "64",
+         [](const Settings& s) {
+             return s.maxPageKB == 64;
+         }},
+        {"MaxPageKB", "0",
+         [](const Settings& s) {
+             return s.maxPageKB == 10240;
+         }},
+        {"MaxPageKB", "-5",
+         [](const Settings& s) {
+             return s.maxPageKB == 10240;
          }},
         {"gl", "word",
          [](const Settings& s) {

@@ -206,7 +206,7 @@ std::size_t ContentLength(const HttpRequest& request) {
 }
 
 bool WantsKeepAlive(const HttpRequest& request, const HttpResponse& response) {
-    if (response.closeConnection || !response.raw.empty()) {
+    if (response.closeConnection || !response.raw.empty() || response.next) {
         return false;
     }
     const std::string connection = request.Header("Connection");
@@ -406,6 +406,19 @@ bool LocalHttpServer::Pause(std::chrono::milliseconds duration) {
     return !changed_.wait_for(lock, duration, [this] { return stopping_.load(); });
 }
 
+void LocalHttpServer::SendStream(int fd, std::string_view first, const HttpResponse& response) {
+    if (!SendAll(fd, first, stopping_)) {
+        return;
+    }
+    for (std::size_t index = 0;; ++index) {
+        const std::optional<std::string> piece = response.next(index);
+        if (!piece || (index > 0 && !Pause(response.pieceInterval)) ||
+            !SendAll(fd, *piece, stopping_)) {
+            return;
+        }
+    }
+}
+
 bool LocalHttpServer::ReadRequest(int fd, std::string& buffer, HttpRequest& request) {
     std::size_t headEnd = buffer.find("\r\n\r\n");
     while (headEnd == std::string::npos) {
@@ -461,6 +474,10 @@ void LocalHttpServer::ServeConnection(int fd, int connectionId) {
         if (response.stallFor.count() > 0) {
             SendAll(fd, std::string_view(wire).substr(0, response.stallAfterBytes), stopping_);
             Pause(response.stallFor);
+            break;
+        }
+        if (response.next) {
+            SendStream(fd, wire, response);
             break;
         }
         open = SendAll(fd, wire, stopping_) && keepAlive;

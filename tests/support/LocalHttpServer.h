@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -56,6 +57,12 @@ struct HttpResponse {
     // When not empty these exact bytes are the whole response and the
     // connection closes after them.
     std::string raw;
+    // A streamed answer: raw is sent first (typically the head), then the
+    // pieces next(0), next(1), ... one by one, pieceInterval apart, until
+    // next gives nothing, the client goes away or the server stops; then the
+    // connection closes.
+    std::function<std::optional<std::string>(std::size_t index)> next;
+    std::chrono::milliseconds pieceInterval{0};
 
     static HttpResponse Text(std::string body, int status = 200);
     static HttpResponse Redirect(std::string location, int status = 302);
@@ -116,6 +123,8 @@ private:
     bool ReceiveMore(int fd, std::string& buffer);
     HttpResponse Answer(const HttpRequest& request) const;
     HttpResponse FromFolder(const HttpRequest& request) const;
+    // Sends first, then the pieces of a streamed answer.
+    void SendStream(int fd, std::string_view first, const HttpResponse& response);
     // Sleeps up to duration; returns early (false) when the server stops.
     bool Pause(std::chrono::milliseconds duration);
     void ReapFinishedWorkers();
