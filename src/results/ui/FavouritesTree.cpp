@@ -108,7 +108,7 @@ void FavouritesTree::DeleteFolder() {
     }
     const std::int64_t id = *FolderIdOf(item);
     store::Database& cominfo = shell_.Store().Cominfo();
-    if (FolderIconOf(item) != results::kUserFolderIcon || !results::CanDeleteFolder(cominfo, id)) {
+    if (!results::CanDeleteFolder(cominfo, id)) {
         InfoBox(shell_.Window(), QStringLiteral("该分类为系统分类，不能删除"));
         return;
     }

@@ -11,7 +11,6 @@ namespace corvane::app {
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
-constexpr int kIconRole = Qt::UserRole + 1;
 
 QIcon FolderIcon(int index) {
     QStyle* style = QApplication::style();
@@ -37,7 +36,6 @@ void FillFolderTree(QTreeWidget& tree, const std::vector<results::FavNode>& node
                                     : new QTreeWidgetItem(lastAtDepth[depth - 1]);
         item->setText(0, FromGbk(node.fav.Name));
         item->setData(0, kIdRole, QVariant::fromValue<qlonglong>(node.fav.ID));
-        item->setData(0, kIconRole, node.icon);
         item->setIcon(0, FolderIcon(node.icon));
         lastAtDepth.resize(depth);
         lastAtDepth.push_back(item);
@@ -50,10 +48,6 @@ std::optional<std::int64_t> FolderIdOf(const QTreeWidgetItem* item) {
         return std::nullopt;
     }
     return item->data(0, kIdRole).toLongLong();
-}
-
-int FolderIconOf(const QTreeWidgetItem* item) {
-    return item == nullptr ? -1 : item->data(0, kIconRole).toInt();
 }
 
 QTreeWidgetItem* FindFolderItem(const QTreeWidget& tree, std::int64_t id) {

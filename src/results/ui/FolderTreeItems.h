@@ -16,8 +16,6 @@ namespace corvane::app {
 // Fills the tree, fully expanded; each item keeps its folder's id and icon.
 void FillFolderTree(QTreeWidget& tree, const std::vector<results::FavNode>& nodes);
 std::optional<std::int64_t> FolderIdOf(const QTreeWidgetItem* item);
-// The icon index the folder shows (0 once it has sub-folders).
-int FolderIconOf(const QTreeWidgetItem* item);
 QTreeWidgetItem* FindFolderItem(const QTreeWidget& tree, std::int64_t id);
 
 } // namespace corvane::app
