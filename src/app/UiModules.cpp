@@ -2,6 +2,8 @@
 
 #include "app/base/Shell.h"
 #include "app/dialogs/ShellDialogs.h"
+#include "results/ui/ResultsUi.h"
+#include "tools/ui/ToolsUi.h"
 
 // Each form library has one install function, called here once the main
 // window stands: it connects the library's forms to their commands
@@ -10,6 +12,7 @@ namespace corvane::app {
 
 void InstallUiModules(Shell& shell) {
     InstallShellDialogs(shell);
+    InstallToolsUi(shell, InstallResultsUi(shell));
 }
 
 } // namespace corvane::app
