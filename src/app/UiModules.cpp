@@ -1,6 +1,7 @@
 #include "app/UiModules.h"
 
 #include "app/base/Shell.h"
+#include "engines/ui/EngineForms.h"
 
 // Each form library has one install function, called here once the main
 // window stands: it connects the library's forms to their commands
@@ -8,7 +9,7 @@
 namespace corvane::app {
 
 void InstallUiModules(Shell& shell) {
-    static_cast<void>(shell);
+    engines::ui::InstallEngineForms(shell);
 }
 
 } // namespace corvane::app

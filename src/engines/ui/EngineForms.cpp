@@ -35,4 +35,14 @@ void InstallEngineForms(app::Shell& shell) {
     });
 }
 
+std::optional<std::int64_t> OpenEngineEditor(app::Shell& shell, QWidget* parent,
+                                             const TfrmTesk::Request& request) {
+    TfrmTesk editor(ContextOf(shell), request, parent);
+    editor.SetEnginesChanged([&shell] { shell.ReloadEngineLists(); });
+    if (editor.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return editor.SavedId();
+}
+
 } // namespace corvane::engines::ui

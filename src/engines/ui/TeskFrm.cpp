@@ -165,6 +165,9 @@ void TfrmTesk::BuildEngineTab(QWidget* tab) {
     lblPageCount_ = new QLabel(QStringLiteral("页面数量："), tab);
     spnPageCount_ = Named(new QSpinBox(tab), "spnPageCount", QStringLiteral("页面数量"));
     spnPageCount_->setRange(0, kPageLimit);
+    // 0 shows as an empty box: the page count still to be set (by hand or by
+    // the automatic setting).
+    spnPageCount_->setSpecialValueText(QStringLiteral(" "));
     edtPageParameter_ = Named(new QLineEdit(tab), "edtPageParameter", QStringLiteral("页面参数"));
     spnStartPage_ = Named(new QSpinBox(tab), "spnStartPage", QStringLiteral("起始页面"));
     spnStartPage_->setRange(0, kPageLimit);

@@ -207,7 +207,7 @@ void TfrmTesk::AutoSet() {
 
 void TfrmTesk::RunWizard() {
     TfrmTaskGuid wizard(context_, rows_, this);
-    if (wizard.exec() != QDialog::Accepted) {
+    if (wizard.exec() != QDialog::Accepted || !wizard.Result().FoundTemplates()) {
         return;
     }
     const WizardResult& result = wizard.Result();
