@@ -63,6 +63,12 @@ QTableWidget* FieldTable(QWidget* parent, const char* name, const QStringList& h
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->setColumnWidth(0, 44);
+    table->setColumnWidth(1, 90);
+    if (headers.size() > 3) {
+        table->setColumnWidth(2, 240);
+    }
     return table;
 }
 
@@ -294,7 +300,7 @@ void TfrmTesk::ShowTemplates() {
         const int row = static_cast<int>(k);
         SetCell(tblTemplates_, row, 0, QString::number(row + 1));
         SetCell(tblTemplates_, row, 1, app::FromGbk(rows_[k].caption));
-        SetCell(tblTemplates_, row, 2, app::FromGbk(templates_[k]));
+        SetCell(tblTemplates_, row, 2, CellText(templates_[k]));
     }
 }
 
@@ -309,6 +315,13 @@ void TfrmTesk::ShowCookie(const QString& cookie) {
     mmoCookie_->setPlainText(cookie);
     lblCookie_->setVisible(!cookie.isEmpty());
     mmoCookie_->setVisible(!cookie.isEmpty());
+}
+
+QString TfrmTesk::CellText(const std::string& fieldTemplate) {
+    QString text = app::FromGbk(fieldTemplate);
+    text.replace(QLatin1String("\r\n"), QStringLiteral("⏎"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("⏎"));
+    return text;
 }
 
 EditorEngine TfrmTesk::Controls() const {

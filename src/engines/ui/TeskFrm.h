@@ -62,6 +62,8 @@ private:
     void ShowTemplates();
     void ChooseKind();
     void ShowCookie(const QString& cookie);
+    // A template as its list cell shows it: on one line, breaks marked.
+    static QString CellText(const std::string& fieldTemplate);
 
     // TeskFrmActions.cpp
     void Confirm();

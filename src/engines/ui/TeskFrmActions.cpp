@@ -110,8 +110,10 @@ void TfrmTesk::SaveTemplate() {
     if (row < 0) {
         return;
     }
-    templates_[static_cast<std::size_t>(row)] = app::ToGbk(mmoTemplate_->toPlainText());
-    tblTemplates_->item(row, kTemplateColumn)->setText(mmoTemplate_->toPlainText());
+    std::string& fieldTemplate = templates_[static_cast<std::size_t>(row)];
+    fieldTemplate = TypedTemplate(app::ToGbk(mmoTemplate_->toPlainText()), fieldTemplate);
+    tblTemplates_->item(row, kTemplateColumn)
+        ->setText(CellText(templates_[static_cast<std::size_t>(row)]));
 }
 
 void TfrmTesk::InsertPairMarker() {
@@ -142,7 +144,7 @@ void TfrmTesk::PrepareTest() {
         const int row = static_cast<int>(k);
         tblTest_->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
         tblTest_->setItem(row, 1, new QTableWidgetItem(app::FromGbk(rows_[k].caption)));
-        tblTest_->setItem(row, kTemplateColumn, new QTableWidgetItem(app::FromGbk(templates_[k])));
+        tblTest_->setItem(row, kTemplateColumn, new QTableWidgetItem(CellText(templates_[k])));
         tblTest_->setItem(row, kResultColumn, new QTableWidgetItem(QString()));
     }
     mmoTestResult_->clear();

@@ -90,6 +90,7 @@ private:
         e.cookie = "sid=1";
         e.fieldTemplates[kNameRow] = app::ToGbk(QStringLiteral("<h1>(.*?)</h1>"));
         e.fieldTemplates[kTelRow] = app::ToGbk(QStringLiteral("电话：(.*?)<"));
+        e.fieldTemplates[kFaxRow] = app::ToGbk(QStringLiteral("传真：</td>\r\n<td>(.*?)<"));
         return SaveNewEngine(fixture_->Main(), e, rows, {1, -1}, TemplateKey());
     }
 
@@ -130,6 +131,11 @@ void EditorWindowTest::editedEngineComesBackAsSaved() {
     QVERIFY(Child<QPushButton>(editor, "btnCopy").isHidden());
     QVERIFY(Child<QPushButton>(editor, "btnClearAll").isHidden());
 
+    // A template with CR LF breaks (as the wizard writes them) shows on one
+    // line and keeps its breaks when saved through the memo.
+    QCOMPARE(Cell(editor, "tblTemplates", kFaxRow, kTemplateColumn),
+             QStringLiteral("传真：</td>⏎<td>(.*?)<"));
+    TypeTemplate(editor, kFaxRow, QStringLiteral("传真：</td>\n<td>(.*?)</td>"));
     Child<QLineEdit>(editor, "edtName").setText(QStringLiteral("  新引擎 "));
     Child<QComboBox>(editor, "cmbEncoding").setCurrentIndex(4);
     TypeTemplate(editor, kNameRow, QStringLiteral("<h2>(.*?)</h2>"));
@@ -155,6 +161,7 @@ void EditorWindowTest::editedEngineComesBackAsSaved() {
              QStringLiteral("<h2>(.*?)</h2>"));
     QCOMPARE(app::FromGbk(row.Text("comlxr")), QStringLiteral("联系人：(:SP:)</li>"));
     QCOMPARE(app::FromGbk(row.Text("comtel")), QStringLiteral("电话：(.*?)<"));
+    QCOMPARE(app::FromGbk(row.Text("comfax")), QStringLiteral("传真：</td>\r\n<td>(.*?)</td>"));
 
     // Opened again, the editor shows what was saved.
     TfrmTesk again(fixture_->Context(), {id, 0, -1, -1});
@@ -370,9 +377,10 @@ void EditorWindowTest::copyDialogWritesTheTemplatesIntoTickedEngines() {
     QCOMPARE(app::FromGbk(DecryptTemplate(copied.Text("comname"), TemplateKey())),
              QStringLiteral("<b>(.*?)</b>"));
     QCOMPARE(app::FromGbk(copied.Text("comfax")), QStringLiteral("传真：(.*?)<"));
-    QCOMPARE(app::FromGbk(EngineRow(other).Text("comfax")), QString());
+    const QString stored = QStringLiteral("传真：</td>\r\n<td>(.*?)<");
+    QCOMPARE(app::FromGbk(EngineRow(other).Text("comfax")), stored);
     // The edited engine itself is written only by its own OK.
-    QCOMPARE(app::FromGbk(EngineRow(source).Text("comfax")), QString());
+    QCOMPARE(app::FromGbk(EngineRow(source).Text("comfax")), stored);
     Child<QPushButton>(editor, "btnOk").click();
     QCOMPARE(app::FromGbk(EngineRow(source).Text("comfax")), QStringLiteral("传真：(.*?)<"));
 }
