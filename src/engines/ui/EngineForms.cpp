@@ -12,7 +12,7 @@ namespace corvane::engines::ui {
 namespace {
 
 AuthoringContext ContextOf(app::Shell& shell) {
-    return {shell.Store(), shell.Settings(), shell.Action(app::Command::DebugMode)->isChecked()};
+    return {shell.Store(), shell.Settings(), shell.DebugMode()};
 }
 
 } // namespace
