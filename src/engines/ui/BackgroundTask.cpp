@@ -15,7 +15,7 @@ bool BackgroundTask::Start(std::function<void()> body) {
     Join();
     busy_ = true;
     Q_EMIT BusyChanged(true);
-    thread_ = std::thread([this, body = std::move(body)] { body(); });
+    thread_ = std::thread(std::move(body));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,14 +37,19 @@ private:
 };
 
 // Runs `step` on the next modal window of type T as soon as it shows (the
-// caller then opens it with exec()).
+// caller then opens it with exec()). A window the step left open (a check in
+// it failed half-way) is closed, so a failure never hangs the test.
 template <typename T> void OnModal(std::function<void(T&)> step) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, step] {
         if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
+            QPointer<T> open(window);
             step(*window);
+            if (open && open->isVisible()) {
+                open->close();
+            }
         }
     });
     timer->start(10);

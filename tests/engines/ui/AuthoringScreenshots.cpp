@@ -18,13 +18,18 @@
 namespace corvane::engines::ui::test {
 namespace {
 
-void Save(QWidget& window, const QString& folder, const char* name) {
-    QTest::qWait(300); // let the window paint once
+void Save(const QPixmap& picture, const QString& folder, const char* name) {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
-    if (!window.grab().save(path)) {
+    if (!picture.save(path)) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
     std::cout << "screenshots: " << path.toStdString() << '\n';
+}
+
+void WaitFor(const std::function<bool()>& done, const char* what) {
+    if (!QTest::qWaitFor(done, 120000)) {
+        throw std::runtime_error(std::string("timed out waiting for ") + what);
+    }
 }
 
 void Shoot(const QString& folder) {
@@ -33,24 +38,34 @@ void Shoot(const QString& folder) {
     const cli::test::DirectorySite site(server, cli::test::SiteStyle::LabelTable, "site");
     TfrmTesk editor(fixture.Context(), {std::nullopt, 0, 1, -1});
     editor.show();
+    bool wizardEnded = false;
+    QPixmap wizardShot;
     OnModal<TfrmTaskGuid>([&](TfrmTaskGuid& wizard) {
         wizard.Start(QString::fromStdString(site.ListAddress(1)));
-        QTest::qWaitFor([&wizard] { return !wizard.Running(); }, 120000);
-        Save(wizard, folder, "engine-wizard.png");
+        // No exception out of the modal loop: the run's end is checked after it.
+        wizardEnded = QTest::qWaitFor([&wizard] { return !wizard.Running(); }, 120000);
+        if (wizardEnded) {
+            wizardShot = wizard.grab();
+        }
         Child<QPushButton>(wizard, "btnOk").click();
     });
     Child<QPushButton>(editor, "btnWizard").click();
+    if (!wizardEnded) {
+        throw std::runtime_error("the wizard did not end");
+    }
+    Save(wizardShot, folder, "engine-wizard.png");
     Child<QLineEdit>(editor, "edtName").setText(QStringLiteral("示例黄页"));
     auto& tabs = Child<QTabWidget>(editor, "tabs");
-    Save(editor, folder, "engine-editor.png");
+    QTest::qWait(300); // let the window paint once
+    Save(editor.grab(), folder, "engine-editor.png");
     tabs.setCurrentIndex(1);
-    Save(editor, folder, "engine-editor-templates.png");
+    Save(editor.grab(), folder, "engine-editor-templates.png");
     tabs.setCurrentIndex(2);
     Child<QLineEdit>(editor, "edtTestUrl").setText(QString::fromStdString(site.CompanyAddress(0)));
     Child<QPushButton>(editor, "btnTest").click();
-    QTest::qWaitFor([&fixture] { return fixture.Boxes().Shown(QStringLiteral("测试完成")); },
-                    60000);
-    Save(editor, folder, "engine-editor-test.png");
+    WaitFor([&fixture] { return fixture.Boxes().Shown(QStringLiteral("测试完成")); },
+            "the match test");
+    Save(editor.grab(), folder, "engine-editor-test.png");
 }
 
 } // namespace
