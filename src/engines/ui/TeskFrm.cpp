@@ -189,7 +189,10 @@ void TfrmTesk::BuildEngineTab(QWidget* tab) {
     auto* login = Button(tab, QStringLiteral("网站登录"), "btnLogin");
     networkButtons_ << login;
 
-    auto* form = new QFormLayout(tab);
+    auto* outer = new QVBoxLayout(tab);
+    auto* form = new QFormLayout;
+    outer->addLayout(form);
+    outer->addStretch();
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(rbCategory_);
     kindRow->addWidget(rbKeyword_);

@@ -1,5 +1,6 @@
 #include "engines/ui/WebEngineSetup.h"
 
+#include <QCoreApplication>
 #include <QWebEngineView>
 #include <QtGlobal>
 
@@ -10,6 +11,9 @@ namespace corvane::engines::ui {
 void PrepareWebEngine() {
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    if (QCoreApplication::instance() == nullptr) {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/base/QtText.h"
 #include "engines/ui/BrowserFrm.h"
 #include "engines/ui/MBTestFrm.h"
+#include "engines/ui/WebEngineSetup.h"
 #include "store/DataStore.h"
 #include "store/Database.h"
 
@@ -87,5 +88,10 @@ void EngineFormsTest::editorHookSavesANewEngine() {
 
 } // namespace corvane::engines::ui::test
 
-QTEST_MAIN(corvane::engines::ui::test::EngineFormsTest)
+int main(int argc, char** argv) {
+    corvane::engines::ui::PrepareWebEngine(); // as the program does: the browser is a web view
+    QApplication app(argc, argv);
+    corvane::engines::ui::test::EngineFormsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "EngineFormsTest.moc"
