@@ -1,6 +1,7 @@
 #include "engines/ui/TeskFrm.h"
 
 #include "app/base/QtText.h"
+#include "engines/CookieText.h"
 #include "engines/ui/BackgroundTask.h"
 #include "fetch/FetchSession.h"
 #include "store/DataStore.h"
@@ -184,7 +185,8 @@ void TfrmTesk::BuildEngineTab(QWidget* tab) {
     lblCookie_ = new QLabel(QStringLiteral("Cookies:"), tab);
     mmoCookie_ = Named(new QPlainTextEdit(tab), "mmoCookie", QStringLiteral("Cookies"));
     mmoCookie_->setMaximumHeight(50);
-    LimitLength(mmoCookie_, kTextLimit);
+    // Room for the whole cookie text a site login captures, never a cut cookie.
+    LimitLength(mmoCookie_, static_cast<int>(kMaxCookieText));
     auto* batch = Button(tab, QStringLiteral("批量设置"), "btnBatch");
     auto* login = Button(tab, QStringLiteral("网站登录"), "btnLogin");
     networkButtons_ << login;

@@ -149,9 +149,13 @@ void EditorWindowTest::editedEngineComesBackAsSaved() {
     Child<QPushButton>(editor, "btnSaveTemplate").click();
     QCOMPARE(Cell(editor, "tblTemplates", kContactRow, kTemplateColumn),
              QStringLiteral("联系人：(:SP:)</li>"));
+    // A site login's cookie text (up to 500 bytes) is kept whole.
+    const QString cookie = QStringLiteral("sid=") + QString(400, QLatin1Char('x'));
+    Child<QPlainTextEdit>(editor, "mmoCookie").setPlainText(cookie);
     Child<QPushButton>(editor, "btnOk").click();
 
     QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(QString::fromStdString(EngineRow(id).Text("cookie")), cookie);
     QCOMPARE(editor.SavedId(), std::optional<std::int64_t>(id));
     const store::Row row = EngineRow(id);
     QCOMPARE(app::FromGbk(row.Text("name")), QStringLiteral("新引擎"));
