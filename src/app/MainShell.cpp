@@ -84,6 +84,10 @@ bool MainShell::KeywordListShown() const {
     return window_.KeywordListShown();
 }
 
+bool MainShell::DebugMode() const {
+    return window_.DebugMode();
+}
+
 void MainShell::ReloadEngineLists() {
     window_.ReloadEngineLists();
 }

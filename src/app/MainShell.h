@@ -33,6 +33,7 @@ public:
     bool SelectCategory(std::int64_t id, engines::SortKind kind) override;
     std::optional<std::int64_t> SelectedEngine() const override;
     bool KeywordListShown() const override;
+    bool DebugMode() const override;
     void ReloadEngineLists() override;
     void ReloadCategoryTree() override;
     void RestoreWindow() override;

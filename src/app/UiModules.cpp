@@ -4,6 +4,7 @@
 #include "app/dialogs/ShellDialogs.h"
 #include "results/ui/ResultsUi.h"
 #include "tools/ui/ToolsUi.h"
+#include "engines/ui/EngineForms.h"
 
 // Each form library has one install function, called here once the main
 // window stands: it connects the library's forms to their commands
@@ -13,6 +14,7 @@ namespace corvane::app {
 void InstallUiModules(Shell& shell) {
     InstallShellDialogs(shell);
     InstallToolsUi(shell, InstallResultsUi(shell));
+    engines::ui::InstallEngineForms(shell);
 }
 
 } // namespace corvane::app

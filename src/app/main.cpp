@@ -1,6 +1,7 @@
 #include "app/AppArguments.h"
 #include "app/MainFrm.h"
 #include "app/base/MessageBoxes.h"
+#include "engines/ui/WebEngineSetup.h"
 #include "store/DataFolder.h"
 #include "store/DebugLogFile.h"
 
@@ -11,6 +12,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    corvane::engines::ui::PrepareWebEngine(); // the site login and the browser
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(corvane::app::kProductTitle));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));

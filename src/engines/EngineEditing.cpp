@@ -139,6 +139,12 @@ std::optional<EditorEngine> LoadEditorEngine(store::Database& main, std::int64_t
     return e;
 }
 
+std::string TypedTemplate(std::string_view typed, std::string_view previous) {
+    const std::string lines = ReplaceAll(typed, "\r\n", "\n");
+    return previous.find("\r\n") == std::string_view::npos ? lines
+                                                           : ReplaceAll(lines, "\n", "\r\n");
+}
+
 std::optional<EditorProblem> ValidateEditorEngine(const EditorEngine& engine, int openedKind) {
     if (TrimControl(engine.name).empty()) {
         return EditorProblem{Gbk("引擎名称不能为空"), EditorControl::Name};

@@ -49,6 +49,11 @@ std::optional<EditorEngine> LoadEditorEngine(store::Database& main, std::int64_t
                                              const std::vector<TCom>& rows,
                                              std::string_view templateKey);
 
+// A template as typed into the editor's memo (line breaks "\n"), with the
+// line breaks of the template it replaces: "\r\n" when that one used them,
+// so saving an unchanged wizard template does not change what it matches.
+std::string TypedTemplate(std::string_view typed, std::string_view previous);
+
 // Which control a refusal points at.
 enum class EditorControl { Name, ListUrl, StartPage, PageCount, ListTemplate };
 

@@ -49,6 +49,10 @@ struct WizardResult {
     int encoding = 0;                        // bm the sample pages call for
     int pageCount = 1;   // the highest list page the paging links of page 1 reach
     std::string failure; // the log line of the step that failed (GBK); empty when complete
+
+    // A run that found no template writes nothing into the editor, so a
+    // failed download never empties what the user had typed.
+    bool FoundTemplates() const { return !listUrlTemplate.empty() || !companyLinkTemplate.empty(); }
 };
 
 // Runs every step, logging each line through `log`; a failing step ends the

@@ -32,13 +32,15 @@ std::vector<std::string> MatchTestResults(std::string_view page,
     return results;
 }
 
-std::optional<std::string> TemplateTestProblem(std::string_view source,
-                                               std::string_view fieldTemplate) {
+std::optional<TemplateTestRefusal>
+TemplateTestProblem(std::string_view source, std::string_view fieldTemplate, bool pageMode) {
+    using Box = TemplateTestRefusal::Box;
     if (TrimControl(source).empty()) {
-        return Utf8ToGbk("输入字符不能为空");
+        return TemplateTestRefusal{Utf8ToGbk(pageMode ? "网址不能为空" : "输入字符不能为空"),
+                                   Box::Source};
     }
     if (TrimControl(fieldTemplate).empty()) {
-        return Utf8ToGbk("采集模板不能为空");
+        return TemplateTestRefusal{Utf8ToGbk("采集模板不能为空"), Box::Template};
     }
     return std::nullopt;
 }

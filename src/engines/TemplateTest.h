@@ -27,10 +27,18 @@ std::string FetchCompanyPage(const EditorEngine& engine, const std::string& addr
 std::vector<std::string> MatchTestResults(std::string_view page,
                                           const std::vector<std::string>& fieldTemplates);
 
-// The template test window's check of its two texts: "输入字符不能为空" for
-// an empty source, "采集模板不能为空" for an empty template (GBK).
-std::optional<std::string> TemplateTestProblem(std::string_view source,
-                                               std::string_view fieldTemplate);
+// A refused template test: the message (GBK) and the box it is about.
+struct TemplateTestRefusal {
+    enum class Box { Source, Template };
+    std::string message;
+    Box box;
+};
+
+// The template test window's checks. `source` is the typed text, or in page
+// mode the address: "输入字符不能为空" for empty text, "网址不能为空" for an
+// empty address, then "采集模板不能为空" for an empty template.
+std::optional<TemplateTestRefusal>
+TemplateTestProblem(std::string_view source, std::string_view fieldTemplate, bool pageMode);
 
 // What the template test window shows: the value a search would collect, or
 // "匹配失败" (GBK) when there is none.

@@ -43,6 +43,8 @@ public:
 
     // The address of list page `page` (1-based).
     std::string ListAddress(int page) const;
+    // The address of company page `index` (0-based, in list order).
+    std::string CompanyAddress(int index) const { return server_.Url(CompanyTarget(index)); }
     const std::vector<SiteCompany>& Companies() const { return companies_; }
 
 private:

@@ -153,9 +153,28 @@ TEST(TemplateTest, ShowsWhatASearchWouldCollect) {
     EXPECT_EQ(TemplateTestResult(source, G("手机：(.*?)<||传真：(.*?)<")), "0571-2");
     EXPECT_EQ(GbkToUtf8(TemplateTestResult(source, G("手机：(.*?)<"))), "匹配失败");
     EXPECT_EQ(TemplateTestResult(G("a\nb"), "a#10(.)"), "b");
-    EXPECT_EQ(GbkToUtf8(*TemplateTestProblem(" ", "x")), "输入字符不能为空");
-    EXPECT_EQ(GbkToUtf8(*TemplateTestProblem("x", "\r\n")), "采集模板不能为空");
-    EXPECT_FALSE(TemplateTestProblem("x", "y"));
+    using Box = TemplateTestRefusal::Box;
+    const struct {
+        std::string_view source, fieldTemplate;
+        bool pageMode;
+        const char* message; // nullptr: accepted
+        Box box;
+    } checks[] = {
+        {" ", "x", false, "输入字符不能为空", Box::Source},
+        {" ", "x", true, "网址不能为空", Box::Source},
+        {"x", "\r\n", false, "采集模板不能为空", Box::Template},
+        {"", "", true, "网址不能为空", Box::Source},
+        {"x", "y", false, nullptr, Box::Source},
+        {"http://a/", "y", true, nullptr, Box::Source},
+    };
+    for (const auto& check : checks) {
+        const auto problem = TemplateTestProblem(check.source, check.fieldTemplate, check.pageMode);
+        ASSERT_EQ(problem.has_value(), check.message != nullptr) << check.source;
+        if (problem) {
+            EXPECT_EQ(GbkToUtf8(problem->message), check.message);
+            EXPECT_EQ(problem->box, check.box);
+        }
+    }
     EXPECT_EQ(MatchTestResults(source, {G("传真：(.*?)<"), "", G("电话：(:SP:)</li>")}),
               (std::vector<std::string>{"0571-2", "", "0571-1"}));
 }

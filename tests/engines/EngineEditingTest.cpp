@@ -217,5 +217,21 @@ TEST_F(EngineEditingTest, UpdateReplacesTemplatesAndKeepsCategoryCountersAndComp
     EXPECT_FALSE(UpdateEngineFromRecord(data_.Main(), 8, record, kDefaultTemplateKey));
 }
 
+TEST(TypedTemplate, KeepsTheLineBreaksOfTheTemplateItReplaces) {
+    const struct {
+        const char* typed;
+        const char* previous;
+        const char* saved;
+    } cases[] = {
+        {"a\nb", "a\r\nb", "a\r\nb"},   {"a\nb\nc", "x\r\n", "a\r\nb\r\nc"},
+        {"a\r\nb", "a\r\nb", "a\r\nb"}, {"a\nb", "a\nb", "a\nb"},
+        {"a\nb", "", "a\nb"},           {"a\r\nb", "", "a\nb"},
+        {"ab", "a\r\nb", "ab"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TypedTemplate(c.typed, c.previous), c.saved) << c.typed << "|" << c.previous;
+    }
+}
+
 } // namespace
 } // namespace corvane::engines

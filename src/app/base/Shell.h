@@ -113,6 +113,8 @@ public:
     virtual bool SelectCategory(std::int64_t id, engines::SortKind kind) = 0;
     virtual std::optional<std::int64_t> SelectedEngine() const = 0;
     virtual bool KeywordListShown() const = 0;
+    // Debug mode ("切换到调试模式"): forms show their debug-only controls.
+    virtual bool DebugMode() const = 0;
     // Reads the engine lists again (after a form changed engines).
     virtual void ReloadEngineLists() = 0;
     // Reads the category tree again (after a form changed categories).
