@@ -2,9 +2,9 @@
 
 #include "app/base/Shell.h"
 #include "app/dialogs/ShellDialogs.h"
+#include "engines/ui/EngineForms.h"
 #include "results/ui/ResultsUi.h"
 #include "tools/ui/ToolsUi.h"
-#include "engines/ui/EngineForms.h"
 
 // Each form library has one install function, called here once the main
 // window stands: it connects the library's forms to their commands
