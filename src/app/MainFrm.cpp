@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -58,6 +59,8 @@ TfrmMain::TfrmMain(std::unique_ptr<store::DataStore> store)
       search_(std::make_unique<SearchController>(*this)) {
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QString::fromUtf8(kProductTitle));
+    // Also the tray icon's picture: without one the tray shows nothing to click.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("system-search")));
     BuildMenus();
     BuildToolbar();
     BuildLayout();
@@ -279,8 +282,8 @@ void TfrmMain::AddDebugLine(const QString& line) {
 }
 
 void TfrmMain::HideToTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        showMinimized(); // without a tray the window must stay reachable
+    if (!QSystemTrayIcon::isSystemTrayAvailable() || windowIcon().isNull()) {
+        showMinimized(); // without a tray icon the window must stay reachable
         return;
     }
     if (tray_ == nullptr) {
