@@ -68,11 +68,17 @@ constexpr std::array kCommands = {
                "       corvane-cli [--data DIR] engine move ID (--region ID | --industry ID)\n"
                "       corvane-cli [--data DIR] engine delete ID\n"
                "       corvane-cli [--data DIR] engine reset ID\n"
+               "       corvane-cli [--data DIR] engine show ID\n"
+               "       corvane-cli [--data DIR] engine update ID FILE\n"
                "  list prints id, name, state, result count and pages (done/total),\n"
                "  tab-separated, in list order; without a choice, every engine.\n"
                "  import prints the new ids, then \"N imported, M skipped\" on stderr.\n"
                "  Engine files are .cpt files (GBK). reset deletes the engine's\n"
-               "  companies and sets it back to page 0.\n",
+               "  companies and sets it back to page 0. show prints every field of the\n"
+               "  engine in engine-file order, one \"column: value\" each (the company-name\n"
+               "  template deciphered, line breaks as they are). update replaces the\n"
+               "  engine's name, templates and settings by those of a one-engine file and\n"
+               "  keeps its id, category, counters and companies.\n",
                RunEngine},
     CliCommand{"eval", "evaluate an expression of the URL-template language",
                "usage: corvane-cli eval EXPR\n"
@@ -123,7 +129,12 @@ constexpr std::array kCommands = {
                "  Ctrl-C stops and changes nothing. Prints the number of records changed.\n",
                RunFormat},
     CliCommand{"get", "print a setting (its built-in default when unset)",
-               "usage: corvane-cli [--data DIR] get KEY\n", RunGet},
+               "usage: corvane-cli [--data DIR] get KEY\n"
+               "       corvane-cli [--data DIR] get --list\n"
+               "  Prints the value of KEY (any letter case); a key that is neither known nor\n"
+               "  stored is an error. --list prints every key, its value and its default,\n"
+               "  tab-separated.\n",
+               RunGet},
     CliCommand{"init", "create or upgrade the data folder and print its databases",
                "usage: corvane-cli [--data DIR] init\n"
                "  Creates main.jdb and cominfo.jdb with the installation data in a new data\n"
@@ -140,10 +151,41 @@ constexpr std::array kCommands = {
                "  companies whose first merge field is not blank. Nothing is written when\n"
                "  there are no companies.\n",
                RunLists},
-    CliCommand{"match", "apply a field template to a saved page",
+    CliCommand{"mail", "send a mail with the mail account of the settings",
+               "usage: corvane-cli [--data DIR] mail --to ADDRESS[,ADDRESS...] --subject TEXT "
+               "--body FILE\n"
+               "           [--attach FILE] [--password-stdin]\n"
+               "       corvane-cli [--data DIR] mail --template --company ID [--to "
+               "ADDRESS[,ADDRESS...]]\n"
+               "           [--attach FILE] [--password-stdin]\n"
+               "       corvane-cli [--data DIR] mail --save-password\n"
+               "  Sends one mail with the account of the settings: yhSMailType 0 is the\n"
+               "  built-in account (xtSMailHost, xtSMailUser, xtSMailPass, xtSMailFrom,\n"
+               "  xtSMailPort), 1 your own (yhSMailUser, also the sender; yhSMailHost,\n"
+               "  yhSMailPort). --body FILE is UTF-8 text. --template fills the mail\n"
+               "  template (COMPANY_NAME, LINKNAME) for stored company ID and sends it to\n"
+               "  the company's e-mail address unless --to says otherwise.\n"
+               "  Your own account's password comes from the system keyring, where the\n"
+               "  desktop program or --save-password (one line from standard input) keeps\n"
+               "  it, or with --password-stdin as one line from standard input. A password\n"
+               "  goes out only over TLS (STARTTLS; SMTPS on port 465) unless the server is\n"
+               "  on this machine or yhSMailPlain is 1.\n"
+               "  Exit status 0 only when the server accepted the mail; otherwise the\n"
+               "  reason, as the server gave it, goes to stderr.\n",
+               RunMail},
+    CliCommand{"match", "apply a field template, a list template or an engine to a page",
                "usage: corvane-cli match TEMPLATE FILE [--limit N] [--utf8]\n"
-               "  Prints the value(s) the field template finds in the page in FILE (GBK\n"
-               "  bytes; UTF-8 with --utf8), each cut to N bytes (default 8000).\n",
+               "       corvane-cli match --list TEMPLATE FILE --base URL [--utf8]\n"
+               "       corvane-cli [--data DIR] match --engine ID (--url URL | FILE)\n"
+               "  Templates are PCRE regular expressions applied to the GBK bytes of the page\n"
+               "  (docs/writing-engines.md explains them). The first form prints the value(s)\n"
+               "  a field template finds in the page in FILE (GBK; UTF-8 with --utf8), each cut\n"
+               "  to N bytes (default 8000), several joined by \"^\". --list prints the\n"
+               "  company-page addresses a list template finds, resolved against URL, one a\n"
+               "  line. --engine applies every template of an engine to one company page,\n"
+               "  downloaded from URL as a search would (encoding, cookie, Referer) or read\n"
+               "  from FILE, and prints each field as a search would store it. A template that\n"
+               "  does not compile is reported with the compiler's message (exit 1).\n",
                RunMatch},
     CliCommand{"practice-site", "serve a practice directory site on this machine",
                "usage: corvane-cli [--data DIR] practice-site [--port P]\n"

@@ -19,6 +19,7 @@ int RunFormat(CliContext& context, const std::vector<std::string>& args);
 int RunGet(CliContext& context, const std::vector<std::string>& args);
 int RunInit(CliContext& context, const std::vector<std::string>& args);
 int RunLists(CliContext& context, const std::vector<std::string>& args);
+int RunMail(CliContext& context, const std::vector<std::string>& args);
 int RunMatch(CliContext& context, const std::vector<std::string>& args);
 int RunPracticeSite(CliContext& context, const std::vector<std::string>& args);
 int RunResolve(CliContext& context, const std::vector<std::string>& args);

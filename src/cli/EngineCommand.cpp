@@ -178,7 +178,7 @@ int RunEngineMove(CliContext& context, const CliCommand& command,
         });
 }
 
-constexpr std::array<std::pair<std::string_view, EngineSubcommand>, 8> kSubcommands = {{
+constexpr std::array<std::pair<std::string_view, EngineSubcommand>, 10> kSubcommands = {{
     {"copy", RunEngineCopy},
     {"delete", RunEngineDelete},
     {"export", RunEngineExport},
@@ -187,6 +187,8 @@ constexpr std::array<std::pair<std::string_view, EngineSubcommand>, 8> kSubcomma
     {"list", RunEngineList},
     {"move", RunEngineMove},
     {"reset", RunEngineReset},
+    {"show", RunEngineShow},
+    {"update", RunEngineUpdate},
 }};
 
 } // namespace

@@ -54,6 +54,9 @@ int RunEngineImport(CliContext& context, const CliCommand& command,
     for (std::int64_t id : result.ids) {
         context.out << id << '\n';
     }
+    for (const std::string& problem : result.problems) {
+        context.err << "skipped " << problem << '\n';
+    }
     context.err << result.ids.size() << " imported, " << result.skipped << " skipped\n";
     return result.ids.empty() && result.skipped > 0 ? kExitFailure : kExitOk;
 }

@@ -17,5 +17,9 @@ int RunEngineExport(CliContext& context, const CliCommand& command,
                     const std::vector<std::string>& args);
 int RunEngineExportCategory(CliContext& context, const CliCommand& command,
                             const std::vector<std::string>& args);
+int RunEngineShow(CliContext& context, const CliCommand& command,
+                  const std::vector<std::string>& args);
+int RunEngineUpdate(CliContext& context, const CliCommand& command,
+                    const std::vector<std::string>& args);
 
 } // namespace corvane::cli

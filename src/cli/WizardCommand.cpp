@@ -56,7 +56,7 @@ int Wizard(CliContext& context, const CliArgs& args) {
     const engines::WizardWords words = engines::LoadWizardWords(store->Main());
     const store::Settings settings = store::LoadSettings(store->Cominfo());
     FetchSession session(collect::FetchOptionsFrom(settings, store->Folder()));
-    const engines::WizardFetch fetch{
+    const engines::PageFetch fetch{
         [&session](const std::string& address) { return DownloadPage(session, address); },
         [&session](const std::string& address) {
             return DownloadPageSocket(session, address, true);

@@ -2,10 +2,12 @@
 
 #include "expr/ExprParser.h"
 #include "templates/GbkCodec.h"
+#include "templates/LinkResolve.h"
 #include "templates/Regex.h"
 #include "templates/TextClean.h"
 #include "templates/UrlTemplate.h"
 
+#include <set>
 #include <string_view>
 
 namespace corvane::collect {
@@ -48,6 +50,23 @@ std::vector<std::string> FindListLinks(const ListTemplatePart& part, const std::
         links.push_back(std::move(link));
     }
     return links;
+}
+
+std::vector<std::string> ListPageAddresses(const std::string& listTemplate, const std::string& page,
+                                           const std::string& pageAddress) {
+    std::vector<std::string> addresses;
+    std::set<std::string> seen;
+    for (const ListTemplatePart& part : ParseListTemplate(listTemplate)) {
+        for (const std::string& link : FindListLinks(part, page)) {
+            std::string address = ResolveLink(pageAddress, link);
+            const bool excluded =
+                !part.exclusion.empty() && GbkFind(address, part.exclusion) != std::string::npos;
+            if (!excluded && seen.insert(address).second) {
+                addresses.push_back(std::move(address));
+            }
+        }
+    }
+    return addresses;
 }
 
 std::optional<int> PageCountFromPage(const std::string& pageCountTemplate,

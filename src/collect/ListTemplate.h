@@ -24,6 +24,12 @@ std::vector<ListTemplatePart> ParseListTemplate(const std::string& listTemplate)
 // link template.
 std::vector<std::string> FindListLinks(const ListTemplatePart& part, const std::string& page);
 
+// The company-page addresses a crawler queues from one list page: the links
+// of every part, resolved against the page address, without those holding
+// their part's exclusion text, each address once. Throws as FindListLinks.
+std::vector<std::string> ListPageAddresses(const std::string& listTemplate, const std::string& page,
+                                           const std::string& pageAddress);
+
 // The page count a keyword engine's first list page shows, read with the
 // page-count template (a regular expression, optionally "||" and an
 // expression over "(ID)"); nothing when the expression does not match.

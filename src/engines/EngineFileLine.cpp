@@ -119,16 +119,26 @@ std::string FormatEngineFileLine(const EngineFileRecord& record) {
     return EscapeLineBreaks(line);
 }
 
-std::optional<EngineFileRecord> ParseEngineFileLine(std::string_view line) {
+std::string EngineFileLineProblem(std::string_view line) {
     const std::vector<std::string_view> fields = SplitAtCarets(line);
     if (fields.size() < 3) {
-        return std::nullopt;
+        return "only " + std::to_string(fields.size()) +
+               " field(s) separated by \"^\"; an engine line has 27 (at least 3)";
     }
-    for (std::string_view field : fields) {
-        if (!IsWellFormedGbk(field)) {
-            return std::nullopt;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!IsWellFormedGbk(fields[i])) {
+            return "field " + std::to_string(i + 1) +
+                   " is not GBK text (a NUL byte, or a file saved in another encoding)";
         }
     }
+    return {};
+}
+
+std::optional<EngineFileRecord> ParseEngineFileLine(std::string_view line) {
+    if (!EngineFileLineProblem(line).empty()) {
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> fields = SplitAtCarets(line);
     const auto field = [&](std::size_t index) {
         return index < fields.size() ? fields[index] : std::string_view();
     };

@@ -49,6 +49,9 @@ std::string FormatEngineFileLine(const EngineFileRecord& record);
 // well-formed GBK text (a NUL byte, a file in another encoding).
 std::optional<EngineFileRecord> ParseEngineFileLine(std::string_view line);
 
+// Why ParseEngineFileLine refuses the line (English); empty when it does not.
+std::string EngineFileLineProblem(std::string_view line);
+
 // Splits file content at CR LF, LF and a lone CR; a final line break adds no
 // empty line.
 std::vector<std::string_view> SplitEngineFileLines(std::string_view content);

@@ -170,17 +170,37 @@ ImportResult ImportEngines(store::Database& main, const std::filesystem::path& f
         const std::optional<EngineFileRecord> record = ParseEngineFileLine(line);
         try {
             if (!record) {
-                throw EngineError("fewer than three fields or not GBK text");
+                throw EngineError(EngineFileLineProblem(line));
             }
             result.ids.push_back(InsertEngine(main, *record, target, templateKey));
         } catch (const std::exception& error) {
             ++result.skipped;
+            result.problems.push_back("line " + std::to_string(lineNumber) + ": " + error.what());
             DebugLog(file.string() + " line " + std::to_string(lineNumber) +
                      " skipped: " + error.what());
         }
     }
     transaction.Commit();
     return result;
+}
+
+EngineFileRecord ReadOneEngineFile(const std::filesystem::path& file) {
+    const std::string content = ReadWholeFile(file);
+    std::vector<std::string_view> lines;
+    for (std::string_view line : SplitEngineFileLines(content)) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    if (lines.size() != 1) {
+        throw EngineError(file.string() + " holds " + std::to_string(lines.size()) +
+                          " engines; a one-engine file is needed");
+    }
+    const std::optional<EngineFileRecord> record = ParseEngineFileLine(lines.front());
+    if (!record) {
+        throw EngineError(file.string() + ": " + EngineFileLineProblem(lines.front()));
+    }
+    return *record;
 }
 
 } // namespace corvane::engines

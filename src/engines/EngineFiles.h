@@ -43,8 +43,9 @@ void WriteEngineFile(const std::filesystem::path& file,
                      const std::vector<EngineFileRecord>& records);
 
 struct ImportResult {
-    std::vector<std::int64_t> ids; // the new engines, in file order
-    std::size_t skipped = 0;       // lines that were not stored (blank lines are not counted)
+    std::vector<std::int64_t> ids;     // the new engines, in file order
+    std::size_t skipped = 0;           // lines that were not stored (blank lines are not counted)
+    std::vector<std::string> problems; // "line N: reason" for each skipped line (English)
 };
 
 // Stores every line of the file as a new engine filed under `target`, with
@@ -53,5 +54,10 @@ struct ImportResult {
 // Throws EngineError "引擎导入失败!" when the file cannot be read.
 ImportResult ImportEngines(store::Database& main, const std::filesystem::path& file,
                            const EngineTarget& target, std::string_view templateKey);
+
+// The one engine of a one-engine file. Throws EngineError with the reason
+// when the file cannot be read, holds another number of engines, or its line
+// is refused.
+EngineFileRecord ReadOneEngineFile(const std::filesystem::path& file);
 
 } // namespace corvane::engines

@@ -63,7 +63,7 @@ void WriteTempFile(const std::filesystem::path& file, const std::string& page) {
 
 class Wizard {
 public:
-    Wizard(const WizardRequest& request, const WizardWords& words, const WizardFetch& fetch,
+    Wizard(const WizardRequest& request, const WizardWords& words, const PageFetch& fetch,
            const LogLine& log)
         : request_(request), words_(words), fetch_(fetch), log_(log) {}
 
@@ -192,7 +192,7 @@ private:
 
     const WizardRequest& request_;
     const WizardWords& words_;
-    const WizardFetch& fetch_;
+    const PageFetch& fetch_;
     const LogLine& log_;
     std::string address_;
     SamplePage listPage_;
@@ -216,7 +216,7 @@ WizardWords LoadWizardWords(store::Database& main) {
 }
 
 WizardResult RunEngineWizard(const WizardRequest& request, const WizardWords& words,
-                             const WizardFetch& fetch, const LogLine& log) {
+                             const PageFetch& fetch, const LogLine& log) {
     return Wizard(request, words, fetch, log).Run();
 }
 

@@ -3,6 +3,7 @@
 #include "engines/EngineFileLine.h"
 #include "engines/FieldDerivation.h"
 #include "engines/FieldRows.h"
+#include "engines/PageFetch.h"
 #include "engines/WizardLinks.h"
 
 #include <filesystem>
@@ -29,12 +30,6 @@ struct WizardWords {
 
 WizardWords LoadWizardWords(store::Database& main);
 
-// How the wizard downloads: address in, page bytes out ("" on failure).
-struct WizardFetch {
-    std::function<std::string(const std::string& address)> plain;
-    std::function<std::string(const std::string& address)> withReferer;
-};
-
 struct WizardRequest {
     std::string address;  // list page 1, GBK
     bool referer = false; // "启用Referer支持": every page through the Referer download
@@ -59,7 +54,7 @@ struct WizardResult {
 // Runs every step, logging each line through `log`; a failing step ends the
 // run, keeping what was found before it.
 WizardResult RunEngineWizard(const WizardRequest& request, const WizardWords& words,
-                             const WizardFetch& fetch, const LogLine& log);
+                             const PageFetch& fetch, const LogLine& log);
 
 // The engine the result describes, named `name`, as an engine file holds it.
 // Templates of rows an engine file has no field for (cs7, cs8) are left out.

@@ -32,6 +32,14 @@ std::string ReadSetting(Database& cominfo, std::string_view key, std::string_vie
     }
 }
 
+std::vector<std::pair<std::string, std::string>> StoredSettings(Database& cominfo) {
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (const Row& row : cominfo.Query("SELECT CSMC, ZFCS FROM XTCS ORDER BY CSMC")) {
+        settings.emplace_back(row.Text("CSMC"), TrimBlanks(row.Text("ZFCS")));
+    }
+    return settings;
+}
+
 bool WriteSetting(Database& cominfo, std::string_view key, std::string_view value) {
     try {
         cominfo.Exec("UPDATE XTCS SET ZFCS = ? WHERE CSMC = ? COLLATE NOCASE",

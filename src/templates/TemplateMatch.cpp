@@ -118,6 +118,22 @@ std::string GetMatchMB3(const std::vector<std::string>& slResultList, std::strin
     return {};
 }
 
+std::string FieldTemplateProblem(std::string_view sData) {
+    std::size_t number = 0;
+    for (const std::string& alternative : SplitText(sData, kAlternativeSeparator)) {
+        ++number;
+        if (alternative.empty() || GbkFind(alternative, kPairMarker) != std::string::npos) {
+            continue;
+        }
+        try {
+            RegexScan scan(alternative, std::string_view());
+        } catch (const RegexError& error) {
+            return "alternative " + std::to_string(number) + ": " + error.what();
+        }
+    }
+    return {};
+}
+
 std::string MatchRaw(std::string_view text, std::string_view fieldTemplate) {
     if (text.empty() || fieldTemplate.empty()) {
         return {};

@@ -30,6 +30,11 @@ std::string GetMatchMB2(std::string_view sHtml, std::string_view sData, std::siz
 std::string GetMatchMB3(const std::vector<std::string>& slResultList, std::string_view sData,
                         std::size_t iLen);
 
+// Why a field template cannot work: for the first regular-expression
+// alternative that does not compile, "alternative N: " (1-based) and the
+// compiler's message with its offset. Empty when every alternative compiles.
+std::string FieldTemplateProblem(std::string_view sData);
+
 // GetMatch without cleaning or limit; a bad expression throws RegexError.
 std::string MatchRaw(std::string_view text, std::string_view fieldTemplate);
 

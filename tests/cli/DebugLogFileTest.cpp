@@ -10,13 +10,14 @@ using corvane::test::ReadFileBytes;
 using corvane::test::TempDir;
 using corvane::test::WriteFileBytes;
 
-// A field template that does not compile gives an empty value by design; the
-// reason must still be readable afterwards in the data folder's debug.log.
+// A field template that gives up matching (here: the backtracking limit) gives
+// an empty value by design; the reason must still be readable afterwards in
+// the data folder's debug.log.
 TEST(DebugLogFileTest, SwallowedErrorsLandInTheDataFolder) {
     TempDir data;
-    WriteFileBytes(data / "page.html", "<b>x</b>");
+    WriteFileBytes(data / "page.html", std::string(40, 'a') + "c");
     const auto run = test::RunCommandLine(
-        {"--data", data.Path().string(), "match", "<b>(unclosed", (data / "page.html").string()});
+        {"--data", data.Path().string(), "match", "(a|a)+$", (data / "page.html").string()});
     EXPECT_EQ(run.exitCode, kExitOk);
     EXPECT_EQ(run.out, "\n");
 
@@ -25,7 +26,7 @@ TEST(DebugLogFileTest, SwallowedErrorsLandInTheDataFolder) {
 
     // A later command appends instead of starting the file again.
     test::RunCommandLine(
-        {"--data", data.Path().string(), "match", "(?<", (data / "page.html").string()});
+        {"--data", data.Path().string(), "match", "^(a|aa)+$", (data / "page.html").string()});
     const std::string longer = ReadFileBytes(data / "debug.log");
     EXPECT_EQ(longer.substr(0, log.size()), log);
     EXPECT_GT(longer.size(), log.size());

@@ -2,6 +2,7 @@
 #include "store/DataFolder.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "templates/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -119,17 +120,69 @@ TEST_F(EngineCommandTest, CopyMoveResetDelete) {
     }
 }
 
+TEST_F(EngineCommandTest, ShowPrintsEveryFieldAndUpdateReplacesTheTemplates) {
+    const std::string id = ImportFixture();
+    const CliRun shown = Engine({"show", id});
+    ASSERT_EQ(shown.exitCode, kExitOk) << shown.err;
+    EXPECT_EQ(shown.out, "name: 测试引擎 A\n"
+                         "tabletemplate: <a href=\"(ID)\">$$</a>\n"
+                         "tableurl: http://127.0.0.1/list?p=[page]^http://127.0.0.1/more?p=[page]\n"
+                         "comname: <h1>(.*?)</h1>\n"
+                         "comlxr: 联系人：\r\n(.*?)<\n"
+                         "comzw: 职位\n(.*?)<\n"
+                         "comjyfw: \n"
+                         "comtel: 电话：[^<]+\n"
+                         "comfax: 传真\r(.*?)<\n"
+                         "comaddress: 地址：  (.*?)<\n"
+                         "compostcode: \ncomemail: \ncomurl: \njj: \n"
+                         "pagecount: 12\n"
+                         "commobile: \ncookie: a=1; b=2\npagecs: \n"
+                         "refererbz: 1\nbm: 1\n"
+                         "cs1: 附加一^x\ncs2: \ncs3: \ncs4: \ncs5: \ncs6: \n"
+                         "PageNorefererbz: 0\n");
+
+    {
+        store::OpenResult opened = store::OpenDataFolder(dir_.Path());
+        opened.store->Main().Exec("update engine set zt = 2, resultcount = 5, wcpage = 3");
+    }
+    corvane::test::WriteFileBytes(Path("new.cpt"),
+                                  Utf8ToGbk("新名^co/(\\d+)^http://h/(PAGENUM)^<b>(.*?)</b>\r\n"));
+    const CliRun updated = Engine({"update", id, Path("new.cpt")});
+    EXPECT_EQ(updated.exitCode, kExitOk) << updated.err;
+    const std::string after = Engine({"show", id}).out;
+    EXPECT_TRUE(after.starts_with("name: 新名\ntabletemplate: co/(\\d+)\ntableurl: "
+                                  "http://h/(PAGENUM)\ncomname: <b>(.*?)</b>\ncomlxr: \n"))
+        << after;
+    // Category, counters and id stay.
+    EXPECT_EQ(Engine({"list", "--region", region_}).out, id + "\t新名\t搜索暂停\t5\t3/1\n");
+
+    corvane::test::WriteFileBytes(Path("two.cpt"), "a^b^c\r\nd^e^f\r\n");
+    const CliRun two = Engine({"update", id, Path("two.cpt")});
+    EXPECT_EQ(two.exitCode, kExitFailure);
+    EXPECT_NE(two.err.find("holds 2 engines; a one-engine file is needed"), std::string::npos);
+    EXPECT_EQ(Engine({"update", "999", Path("new.cpt")}).err,
+              "corvane-cli engine: no engine 999\n");
+    EXPECT_EQ(Engine({"show", "999"}).exitCode, kExitFailure);
+    EXPECT_EQ(Engine({"show"}).exitCode, kExitUsage);
+}
+
 TEST_F(EngineCommandTest, BadFilesAreReported) {
     corvane::test::WriteFileBytes(Path("mixed.cpt"), "ok^l^u\r\nshort\r\n\xE6\xB5\x8B^l^u\r\n");
     const CliRun mixed = Engine({"import", Path("mixed.cpt"), "--industry", industry_});
     EXPECT_EQ(mixed.exitCode, kExitOk);
-    EXPECT_EQ(mixed.err, "1 imported, 2 skipped\n");
+    // Each skipped line says which line and why.
+    EXPECT_EQ(mixed.err, "skipped line 2: only 1 field(s) separated by \"^\"; an engine line has "
+                         "27 (at least 3)\n"
+                         "skipped line 3: field 1 is not GBK text (a NUL byte, or a file saved in "
+                         "another encoding)\n"
+                         "1 imported, 2 skipped\n");
     EXPECT_EQ(std::count(mixed.out.begin(), mixed.out.end(), '\n'), 1);
 
     corvane::test::WriteFileBytes(Path("bad.cpt"), "short\r\n");
     const CliRun bad = Engine({"import", Path("bad.cpt"), "--keyword"});
     EXPECT_EQ(bad.exitCode, kExitFailure);
-    EXPECT_EQ(bad.err, "0 imported, 1 skipped\n");
+    EXPECT_NE(bad.err.find("skipped line 1: only 1 field(s)"), std::string::npos) << bad.err;
+    EXPECT_TRUE(bad.err.ends_with("0 imported, 1 skipped\n"));
 
     const CliRun missing = Engine({"import", Path("missing.cpt"), "--keyword"});
     EXPECT_EQ(missing.exitCode, kExitFailure);

@@ -69,15 +69,15 @@ public:
     }
 
     WizardResult Run() {
-        const WizardFetch fetch{[this](const std::string& address) {
-                                    plain_.push_back(address);
-                                    return pages_.count(address) ? pages_[address] : std::string();
-                                },
-                                [this](const std::string& address) {
-                                    socket_.push_back(address);
-                                    return socketPages_.count(address) ? socketPages_[address]
-                                                                       : std::string();
-                                }};
+        const PageFetch fetch{[this](const std::string& address) {
+                                  plain_.push_back(address);
+                                  return pages_.count(address) ? pages_[address] : std::string();
+                              },
+                              [this](const std::string& address) {
+                                  socket_.push_back(address);
+                                  return socketPages_.count(address) ? socketPages_[address]
+                                                                     : std::string();
+                              }};
         log_.clear();
         return RunEngineWizard(request_, words_, fetch,
                                [this](const std::string& line) { log_ += GbkToUtf8(line) + "\n"; });

@@ -56,13 +56,13 @@ TEST(StoreCommandsTest, SetAndGetRoundTripTextAsTypedAndGetFallsBackToTheDefault
         {"MaxThread", "10"},
         {"TeskAutoZone", "1,2,3,4,5,6,7,"},
         {"ExportFormat", "<邮件地址>"},
-        {"PoryAddress", ""},
-        {"NoSuchKey", ""}};
+        {"PoryAddress", ""}};
     for (const auto& [key, value] : defaults) {
         const CliRun run = RunCommand({"--data", folder, "get", key});
         EXPECT_EQ(run.exitCode, kExitOk) << run.err;
         EXPECT_EQ(run.out, value + "\n") << key;
     }
+    EXPECT_EQ(RunCommand({"--data", folder, "get", "NoSuchKey"}).exitCode, kExitFailure);
     const std::string typed = "O'Neil's \"机床\" 厂'); DROP TABLE XTCS; --";
     ASSERT_EQ(RunCommand({"--data", folder, "set", "glstring", typed}).exitCode, kExitOk);
     EXPECT_EQ(RunCommand({"--data", folder, "get", "glstring"}).out, typed + "\n");
