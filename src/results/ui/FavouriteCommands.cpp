@@ -32,6 +32,8 @@ FavouriteCommands::FavouriteCommands(Shell& shell, ResultPage& page, QObject* pa
     connect(shell_.ResultView(), &QWidget::customContextMenuRequested, this,
             &FavouriteCommands::ShowListMenu);
     connect(&page_, &ResultPage::Filled, this, &FavouriteCommands::UpdateCaption);
+    // A search takes the list over: it shows no folder any more.
+    connect(&shell_, &Shell::SearchingChanged, this, &FavouriteCommands::UpdateCaption);
 }
 
 bool FavouriteCommands::HasSelection() const {

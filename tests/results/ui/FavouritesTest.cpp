@@ -67,7 +67,7 @@ void FavouritesTest::newFolderUnderTheChosenOneAndItsRules() {
     tree->setCurrentItem(FolderNamed(*tree, QStringLiteral("我的客户")));
 
     // A blank name is refused and the dialog stays open.
-    WhenShown<app::TfrmFavFl>([&w](app::TfrmFavFl& dialog) {
+    WhenShown<app::TfrmFavFl>([](app::TfrmFavFl& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("  "));
         dialog.accept();
         QVERIFY(dialog.isVisible());
