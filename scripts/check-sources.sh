@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-core_dirs=(src/templates src/expr src/engines src/fetch src/store src/collect src/practice src/mail src/shell src/cli)
+core_dirs=(src/templates src/expr src/engines src/fetch src/store src/collect src/practice src/mail src/shell src/results src/tools src/cli)
 existing=()
 for dir in "${core_dirs[@]}"; do
     [ -d "$dir" ] && existing+=("$dir")

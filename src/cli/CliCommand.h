@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -14,12 +15,13 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// What a command gets: its output streams (UTF-8) and the data folder chosen
-// with --data, if any.
+// What a command gets: its output streams (UTF-8), the data folder chosen
+// with --data, if any, and standard input for the few that read it.
 struct CliContext {
     std::ostream& out;
     std::ostream& err;
     std::optional<std::filesystem::path> dataDir;
+    std::istream& in = std::cin;
 };
 
 struct CliCommand {
@@ -39,5 +41,8 @@ const CliCommand* FindCommand(std::string_view name);
 
 // The whole program: global options, command dispatch, --help.
 int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
+// The same with its own standard input.
+int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out,
+           std::ostream& err);
 
 } // namespace corvane::cli

@@ -46,7 +46,12 @@ int UsageError(CliContext& context, const CliCommand& command, std::string_view 
 }
 
 int RunCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-    CliContext context{out, err, std::nullopt};
+    return RunCli(argv, std::cin, out, err);
+}
+
+int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+    CliContext context{out, err, std::nullopt, in};
     std::size_t next = 1;
     while (next < argv.size() && argv[next] == "--data") {
         if (next + 1 >= argv.size()) {

@@ -18,6 +18,21 @@ constexpr std::array kCommands = {
                "  delete also deletes the engines filed in the category and their companies;\n"
                "  its sub-categories stay.\n",
                RunCategory},
+    CliCommand{"companies", "print one page of stored companies",
+               "usage: corvane-cli [--data DIR] companies (--engine ID | --folder ID | --where "
+               "FIELD=TEXT ...)\n"
+               "           [--page N]\n"
+               "  Prints page N (default 1) of an engine's companies, a favourites folder's or\n"
+               "  those matching every --where, MaxPerPage rows in id order, as tab-separated\n"
+               "  UTF-8: the running number, then the columns of the result list (公司名称,\n"
+               "  联系电话, 传真, 联系地址, 邮政编码, 联系人, 职务, 手机, 主营业务, 邮件地址,\n"
+               "  公司主页, 简介, 来源, 引擎ID, 流水号ID, 附加1-8). \"第 P/N 页\" and the\n"
+               "  count go to stderr.\n"
+               "  FIELD=TEXT finds companies whose FIELD contains TEXT; FIELD is one of\n"
+               "  notefrom, name, address, lxr, zw, jyfw, tel, fax, mobile, email.\n"
+               "  loaddate=FIRST..LAST (days as YYYY-MM-DD, both included) finds those\n"
+               "  collected on those days.\n",
+               RunCompanies},
     CliCommand{"compact", "reclaim the space of deleted rows in both database files",
                "usage: corvane-cli [--data DIR] compact\n", RunCompact},
     CliCommand{"decrypt", "decipher a company-name template",
@@ -25,6 +40,17 @@ constexpr std::array kCommands = {
                "  Prints the plain text of the cipher text HEX, deciphered with KEY or the\n"
                "  template key.\n",
                RunDecrypt},
+    CliCommand{"dedupe", "delete duplicate companies, keeping the oldest of each value",
+               "usage: corvane-cli [--data DIR] dedupe --field COLUMN\n"
+               "           [--engine ID... | --region ID | --industry ID | --keyword-engines | "
+               "--all]\n"
+               "  For every value of COLUMN (a cominfo column such as name, tel or email) that\n"
+               "  occurs more than once among the chosen engines' companies (all without a\n"
+               "  choice), keeps the record with the smallest id and deletes the others.\n"
+               "  Letter case is ignored and an empty value equals a missing one. Prints the\n"
+               "  number deleted; the engines' result counts are recounted. Ctrl-C stops the\n"
+               "  run and changes nothing.\n",
+               RunDedupe},
     CliCommand{"encrypt", "encipher a company-name template",
                "usage: corvane-cli encrypt TEXT [--key KEY]\n"
                "  Prints TEXT enciphered with KEY or the template key, as hex digits.\n",
@@ -58,6 +84,50 @@ constexpr std::array kCommands = {
                "usage: corvane-cli eval EXPR\n"
                "  Prints the value of EXPR, for example: corvane-cli eval '(3-1)*20'\n",
                RunEval},
+    CliCommand{"export", "export companies to .xls, .xlsx, .csv, .txt or .db",
+               "usage: corvane-cli [--data DIR] export --out FILE\n"
+               "           [--engine ID... | --region ID | --industry ID | --keyword-engines | "
+               "--all]\n"
+               "           [--today | --new] [--fields LIST]\n"
+               "       corvane-cli [--data DIR] export --out FILE --where FIELD=TEXT... "
+               "[--fields LIST]\n"
+               "  Writes the chosen engines' companies (all without a choice; --region and\n"
+               "  --industry take the engines filed directly under the category), or those\n"
+               "  of a query (--where as for companies), to FILE. Its extension chooses the\n"
+               "  format: .xls (GBK, 60000 records a file: a larger export writes FILE1.xls,\n"
+               "  FILE2.xls, ...), .xlsx, .csv (UTF-8), .txt (tab-separated GBK) or .db (an\n"
+               "  SQLite database with the table 公司信息). --today takes the companies\n"
+               "  collected today, --new those never exported before; every export marks the\n"
+               "  companies it wrote. LIST is 全部字段 (the default) or captions or column\n"
+               "  names separated by commas (公司名称,联系电话 or name,tel). Prints the files\n"
+               "  written; progress goes to stderr and Ctrl-C stops without leaving a file.\n",
+               RunExport},
+    CliCommand{"fav", "favourite folders: list, file companies, make and delete folders",
+               "usage: corvane-cli [--data DIR] fav list\n"
+               "       corvane-cli [--data DIR] fav add FOLDER ID...\n"
+               "       corvane-cli [--data DIR] fav move FOLDER ID...\n"
+               "       corvane-cli [--data DIR] fav remove ID...\n"
+               "       corvane-cli [--data DIR] fav mkdir [--parent FOLDER] NAME\n"
+               "       corvane-cli [--data DIR] fav rmdir FOLDER [--with-companies]\n"
+               "  list prints id, parent id, icon, companies filed and the name indented by\n"
+               "  depth, tab-separated. add files the companies with these IDs in FOLDER;\n"
+               "  move does the same for companies filed elsewhere; remove takes them out of\n"
+               "  their folder (the companies stay). mkdir prints the new folder's id. rmdir\n"
+               "  deletes a folder made by the user that has no sub-folders; the companies\n"
+               "  filed in it are deleted with it, so a folder holding any needs\n"
+               "  --with-companies.\n",
+               RunFav},
+    CliCommand{"format", "rewrite telephone and fax numbers, lower-case e-mail and home pages",
+               "usage: corvane-cli [--data DIR] format [--tel LAYOUT] [--fax LAYOUT] "
+               "[--lower-email]\n"
+               "           [--lower-url] [--engine ID... | --region ID | --industry ID |\n"
+               "           --keyword-engines | --all]\n"
+               "  LAYOUT is one of 01099996666, 010-99996666, (010)99996666, \"010 99996666\",\n"
+               "  +86(010)99996666, +86-010-99996666, 086(010)99996666, 086-010-99996666,\n"
+               "  86-10-99996666 and \"86 10 99996666\" (10 stands for the area code, 99996666\n"
+               "  for the number). Only the fields that change are written, all in one go:\n"
+               "  Ctrl-C stops and changes nothing. Prints the number of records changed.\n",
+               RunFormat},
     CliCommand{"get", "print a setting (its built-in default when unset)",
                "usage: corvane-cli [--data DIR] get KEY\n"
                "       corvane-cli [--data DIR] get --list\n"
@@ -70,6 +140,39 @@ constexpr std::array kCommands = {
                "  Creates main.jdb and cominfo.jdb with the installation data in a new data\n"
                "  folder, or brings an existing one up to the current schema.\n",
                RunInit},
+    CliCommand{"lists", "write a contact list: e-mail, telephone, fax, mobile or a pattern",
+               "usage: corvane-cli [--data DIR] lists (--email | --tel | --fax | --mobile |\n"
+               "           --pattern TEXT | --custom) --out FILE\n"
+               "           [--engine ID | --folder ID | --where FIELD=TEXT ...]\n"
+               "  Writes one line per company (GBK, CR LF) of an engine, a favourites folder,\n"
+               "  a query (as for companies) or all companies: the non-blank values of the\n"
+               "  field, or TEXT with merge fields such as <公司名称> or <name> filled in\n"
+               "  (--custom takes the pattern of the ExportFormat setting). A pattern lists the\n"
+               "  companies whose first merge field is not blank. Nothing is written when\n"
+               "  there are no companies.\n",
+               RunLists},
+    CliCommand{"mail", "send a mail with the mail account of the settings",
+               "usage: corvane-cli [--data DIR] mail --to ADDRESS[,ADDRESS...] --subject TEXT "
+               "--body FILE\n"
+               "           [--attach FILE] [--password-stdin]\n"
+               "       corvane-cli [--data DIR] mail --template --company ID [--to "
+               "ADDRESS[,ADDRESS...]]\n"
+               "           [--attach FILE] [--password-stdin]\n"
+               "       corvane-cli [--data DIR] mail --save-password\n"
+               "  Sends one mail with the account of the settings: yhSMailType 0 is the\n"
+               "  built-in account (xtSMailHost, xtSMailUser, xtSMailPass, xtSMailFrom,\n"
+               "  xtSMailPort), 1 your own (yhSMailUser, also the sender; yhSMailHost,\n"
+               "  yhSMailPort). --body FILE is UTF-8 text. --template fills the mail\n"
+               "  template (COMPANY_NAME, LINKNAME) for stored company ID and sends it to\n"
+               "  the company's e-mail address unless --to says otherwise.\n"
+               "  Your own account's password comes from the system keyring, where the\n"
+               "  desktop program or --save-password (one line from standard input) keeps\n"
+               "  it, or with --password-stdin as one line from standard input. A password\n"
+               "  goes out only over TLS (STARTTLS; SMTPS on port 465) unless the server is\n"
+               "  on this machine or yhSMailPlain is 1.\n"
+               "  Exit status 0 only when the server accepted the mail; otherwise the\n"
+               "  reason, as the server gave it, goes to stderr.\n",
+               RunMail},
     CliCommand{"match", "apply a field template, a list template or an engine to a page",
                "usage: corvane-cli match TEMPLATE FILE [--limit N] [--utf8]\n"
                "       corvane-cli match --list TEMPLATE FILE --base URL [--utf8]\n"

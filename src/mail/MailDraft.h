@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,10 @@ struct TShownCompany {
     std::string linkName; // contact person
     std::string email;
 };
+
+// A stored company (table cominfo) as the detail view shows it; nullopt when
+// there is none. Throws DbError.
+std::optional<TShownCompany> ReadCompanyForMail(store::Database& cominfo, std::int64_t id);
 
 // What the send window opens with.
 struct TMailDraft {

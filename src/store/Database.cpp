@@ -74,8 +74,7 @@ bool Row::IsNull(std::string_view column) const {
     return std::holds_alternative<std::nullptr_t>(At(column));
 }
 
-std::string Row::Text(std::string_view column) const {
-    const SqlValue& value = At(column);
+std::string ValueText(const SqlValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         return *text;
     }
@@ -88,6 +87,10 @@ std::string Row::Text(std::string_view column) const {
         return std::string(buffer, result.ptr);
     }
     return {};
+}
+
+std::string Row::Text(std::string_view column) const {
+    return ValueText(At(column));
 }
 
 std::int64_t Row::Int(std::string_view column) const {

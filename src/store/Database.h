@@ -41,6 +41,9 @@ inline constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 using SqlParams = std::vector<SqlValue>;
 
+// The text form of a value: null gives "", numbers their decimal text.
+std::string ValueText(const SqlValue& value);
+
 // One result row; columns are found by name (case-insensitive) or index.
 class Row {
 public:
