@@ -7,6 +7,7 @@
 #include "engines/EngineEditing.h"
 #include "engines/TemplateTest.h"
 #include "engines/ui/CopyFrm.h"
+#include "engines/ui/InputFrm.h"
 #include "engines/ui/PlUrlFrm.h"
 #include "engines/ui/TaskGuidFrm.h"
 #include "engines/ui/TeskFrm.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void batchListWritesItsUrlsBack();
     void copyDialogWritesTheTemplatesIntoTickedEngines();
     void wizardWritesWhatItDerived();
+    void wizardAsksForPageTwoWhenNoLinkLeadsThere();
 
 private:
     std::int64_t StoredEngine(int kind) {
@@ -434,6 +436,58 @@ void EditorWindowTest::wizardWritesWhatItDerived() {
     QVERIFY(!Child<QLineEdit>(editor, "edtListTemplate").text().isEmpty());
     QVERIFY(!Cell(editor, "tblTemplates", kTelRow, kTemplateColumn).isEmpty());
     QVERIFY(!Cell(editor, "tblTemplates", kFaxRow, kTemplateColumn).isEmpty());
+}
+
+void EditorWindowTest::wizardAsksForPageTwoWhenNoLinkLeadsThere() {
+    // List pages without a pager: the wizard asks for page 2 from its worker.
+    LocalHttpServer server;
+    const QString names = QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑");
+    constexpr int kPerPage = 4;
+    for (int page = 1; page <= 3; ++page) {
+        QString list = QStringLiteral("<html><body><ul>");
+        for (int i = (page - 1) * kPerPage; i < page * kPerPage; ++i) {
+            list += QStringLiteral("<li><a href=\"/co/%1.htm\">%2机械有限公司</a></li>")
+                        .arg(i)
+                        .arg(names[i]);
+        }
+        server.Route("/l/list_" + std::to_string(page) + ".htm",
+                     HttpResponse::Text(app::ToGbk(list + QStringLiteral("</ul></body></html>"))));
+    }
+    for (int i = 0; i < 3 * kPerPage; ++i) {
+        server.Route(
+            "/co/" + std::to_string(i) + ".htm",
+            HttpResponse::Text(app::ToGbk(
+                QStringLiteral("<html><body><h1>%1机械有限公司</h1><table><tr><td>联系电话："
+                               "</td><td>0571-%2</td></tr></table></body></html>")
+                    .arg(names[i])
+                    .arg(1000 + i))));
+    }
+    TfrmTesk editor(fixture_->Context(), {std::nullopt, 0, 1, -1});
+    bool asked = false;
+    QString log;
+    OnModal<TfrmTaskGuid>([&](TfrmTaskGuid& wizard) {
+        OnModal<TfrmInput>([&](TfrmInput& input) {
+            asked = true;
+            Child<QLineEdit>(input, "edtUrl")
+                .setText(QString::fromStdString(server.Url("/l/list_2.htm")));
+            Child<QPushButton>(input, "btnOk").click();
+        });
+        wizard.Start(QString::fromStdString(server.Url("/l/list_1.htm")));
+        QVERIFY(QTest::qWaitFor([&wizard] { return !wizard.Running(); }, 120000));
+        log = Child<QPlainTextEdit>(wizard, "mmoLog").toPlainText();
+        Child<QPushButton>(wizard, "btnOk").click();
+    });
+    Child<QPushButton>(editor, "btnWizard").click();
+    QVERIFY(asked);
+    QVERIFY2(log.contains(QStringLiteral("模板匹配完成!")), qPrintable(log));
+    QCOMPARE(Child<QLineEdit>(editor, "edtListUrl").text(),
+             QString::fromStdString(server.Url("/l/list_(PAGENUM).htm")));
+    const std::string company = app::ToGbk(
+        QStringLiteral("<html><body><h1>甲</h1><table><tr><td>联系电话：</td><td>0571-7</td></tr>"
+                       "</table>"));
+    QCOMPARE(app::FromGbk(TemplateTestResult(
+                 company, app::ToGbk(Cell(editor, "tblTemplates", kTelRow, kTemplateColumn)))),
+             QStringLiteral("0571-7"));
 }
 
 } // namespace corvane::engines::ui::test
