@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace corvane::bench {
@@ -49,7 +50,8 @@ void FreshPage(benchmark::State& state, const std::function<ResultSource()>& sou
 // The page after one already shown ("后一页"), deep in the result.
 void NextPage(benchmark::State& state, const std::function<ResultSource()>& source) {
     ResultPager pager(Shared().Cominfo(), source(), kPageSize);
-    const int page = pager.PageCount() / 2;
+    // A page after the first, so there is one before it to come from.
+    const int page = std::max(pager.PageCount() / 2, 2);
     pager.Page(page - 1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(pager.Page(page).rows.data());

@@ -153,6 +153,8 @@ void TfrmMain::WireCommands() {
     connect(results_, &ResultListModel::PageChanged, paging_, &PagingBar::ShowPage);
     connect(paging_->FavouriteButton(), &QPushButton::clicked, Action(Command::AddToFavourites),
             &QAction::trigger);
+    connect(cxPageControl1, &QTabWidget::currentChanged, this,
+            [this] { Q_EMIT shell_->TabChanged(CurrentTab()); });
 }
 
 QAction* TfrmMain::Action(Command command) const {
@@ -173,6 +175,16 @@ QTimer* TfrmMain::Timer(ShellTimer timer) const {
 
 QWidget* TfrmMain::Pane(ShellPane pane) const {
     return panes_.at(pane);
+}
+
+ShellTab TfrmMain::CurrentTab() const {
+    return static_cast<ShellTab>(cxPageControl1->currentIndex());
+}
+
+void TfrmMain::ShowTab(ShellTab tab) {
+    const int index = static_cast<int>(tab);
+    cxPageControl1->setTabVisible(index, true);
+    cxPageControl1->setCurrentIndex(index);
 }
 
 void TfrmMain::SetStatus(const QString& text, int panel) {

@@ -61,6 +61,9 @@ public:
     QWidget* Pane(ShellPane pane) const;
     ResultListModel& ResultList() const { return *results_; }
     PagingBar& Paging() const { return *paging_; }
+    QTableView* ResultView() const { return lsvResult; }
+    ShellTab CurrentTab() const;
+    void ShowTab(ShellTab tab);
 
     void SetStatus(const QString& text, int panel);
     QString StatusText(int panel) const;

@@ -36,6 +36,18 @@ PagingBar& MainShell::Paging() {
     return window_.Paging();
 }
 
+QTableView* MainShell::ResultView() {
+    return window_.ResultView();
+}
+
+ShellTab MainShell::CurrentTab() const {
+    return window_.CurrentTab();
+}
+
+void MainShell::ShowTab(ShellTab tab) {
+    window_.ShowTab(tab);
+}
+
 void MainShell::SetStatus(const QString& text, int panel) {
     window_.SetStatus(text, panel);
 }

@@ -21,6 +21,9 @@ public:
     QWidget* Pane(ShellPane pane) override;
     ResultListModel& ResultList() override;
     PagingBar& Paging() override;
+    QTableView* ResultView() override;
+    ShellTab CurrentTab() const override;
+    void ShowTab(ShellTab tab) override;
     void SetStatus(const QString& text, int panel) override;
     QString StatusText(int panel) const override;
     bool Searching() const override;

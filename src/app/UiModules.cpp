@@ -1,6 +1,8 @@
 #include "app/UiModules.h"
 
 #include "app/base/Shell.h"
+#include "results/ui/ResultsUi.h"
+#include "tools/ui/ToolsUi.h"
 
 // Each form library has one install function, called here once the main
 // window stands: it connects the library's forms to their commands
@@ -8,7 +10,7 @@
 namespace corvane::app {
 
 void InstallUiModules(Shell& shell) {
-    static_cast<void>(shell);
+    InstallToolsUi(shell, InstallResultsUi(shell));
 }
 
 } // namespace corvane::app

@@ -37,11 +37,19 @@ QPushButton* PagingBar::AddButton(const QString& caption, const char* objectName
 
 void PagingBar::ShowPage(int page, int pageCount) {
     const int count = std::max(pageCount, 1);
-    label_->setText(QStringLiteral("第 %1/%2 页").arg(page + 1).arg(count));
-    first_->setEnabled(page > 0);
-    previous_->setEnabled(page > 0);
-    next_->setEnabled(page + 1 < count);
-    last_->setEnabled(page + 1 < count);
+    ShowState(QStringLiteral("第 %1/%2 页").arg(page + 1).arg(count), page > 0, page + 1 < count);
+}
+
+void PagingBar::ShowState(const QString& label, bool back, bool forward) {
+    label_->setText(label);
+    first_->setEnabled(back);
+    previous_->setEnabled(back);
+    next_->setEnabled(forward);
+    last_->setEnabled(forward);
+}
+
+QString PagingBar::Label() const {
+    return label_->text();
 }
 
 } // namespace corvane::app

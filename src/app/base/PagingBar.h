@@ -18,6 +18,10 @@ public:
 
     // page counts from 0.
     void ShowPage(int page, int pageCount);
+    // A page of stored companies: its label ("第 1/0 页" for an empty result)
+    // and whether the buttons back and forward have somewhere to go.
+    void ShowState(const QString& label, bool back, bool forward);
+    QString Label() const;
     QPushButton* FavouriteButton() const { return favourite_; }
 
 Q_SIGNALS:

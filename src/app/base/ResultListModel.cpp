@@ -135,7 +135,8 @@ QString ResultListModel::Cell(std::size_t row, int column) const {
     const ResultListRow& entry = rows_[row];
     switch (column) {
     case 0:
-        return QString::number(row + 1);
+        return QString::number(entry.number > 0 ? entry.number
+                                                : static_cast<std::int64_t>(row + 1));
     case 14:
         return QString::number(entry.company.engineId);
     case 15:

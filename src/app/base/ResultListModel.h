@@ -15,6 +15,9 @@ namespace corvane::app {
 struct ResultListRow {
     collect::ResultRow company; // GBK
     std::int64_t id = 0;        // 流水号ID: the row in cominfo, 0 while unsaved
+    // 序号 of a stored page (it moves with its row when the page is sorted);
+    // 0 numbers the row by its place in the list.
+    std::int64_t number = 0;
 };
 
 class ResultListModel : public QAbstractTableModel {

@@ -12,6 +12,7 @@
 
 class QAction;
 class QMainWindow;
+class QTableView;
 class QTimer;
 class QWidget;
 
@@ -50,6 +51,14 @@ enum class ShellPane {
     FavouritesTree, // group "我的收藏夹" of "客户管理"
 };
 
+// The tabs of the upper page control, in their order.
+enum class ShellTab {
+    EngineList,   // "搜索引擎列表"
+    KeywordList,  // "按关键字搜索"
+    CustomerInfo, // "客户信息"
+    DataQuery,    // "数据查询", hidden until asked for
+};
+
 // The main window as forms of other folders see it. One exists while the
 // program runs; every call is made on the GUI thread.
 class Shell : public QObject {
@@ -69,6 +78,12 @@ public:
     virtual QWidget* Pane(ShellPane pane) = 0;
     virtual ResultListModel& ResultList() = 0;
     virtual PagingBar& Paging() = 0;
+    // The result list lsvResult, showing ResultList().
+    virtual QTableView* ResultView() = 0;
+    // The tab the upper page control shows; ShowTab makes a hidden tab
+    // visible and switches to it.
+    virtual ShellTab CurrentTab() const = 0;
+    virtual void ShowTab(ShellTab tab) = 0;
 
     // Status bar: panel 0 messages, 2 searched count, 3 elapsed time.
     virtual void SetStatus(const QString& text, int panel) = 0;
@@ -104,6 +119,8 @@ Q_SIGNALS:
     void SearchEnded(bool finishedByItself);
     // An engine became current while no search runs: show its companies.
     void EngineChosen(std::int64_t engineId);
+    // The upper page control switched to another tab.
+    void TabChanged(corvane::app::ShellTab tab);
     // The window is about to close (after the close was accepted).
     void Closing();
 

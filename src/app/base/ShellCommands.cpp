@@ -13,6 +13,11 @@ using M = Menu;
 // clang-format off
 constexpr std::array kCommands{
     CommandInfo{ExportData, M::File, "actionExportData", "导出数据(&E)", "导出数据", "document-save-as"},
+    CommandInfo{ExportEmailList, M::File, "actionExportEmailList", "导出邮件列表(&M)", "", "mail-message", true},
+    CommandInfo{ExportTelList, M::File, "actionExportTelList", "导出电话列表(&P)", "", ""},
+    CommandInfo{ExportFaxList, M::File, "actionExportFaxList", "导出传真列表(&F)", "", ""},
+    CommandInfo{ExportMobileList, M::File, "actionExportMobileList", "导出手机号码列表(&M)", "", ""},
+    CommandInfo{ExportCustomList, M::File, "actionExportCustomList", "导出自定义信息", "", ""},
     CommandInfo{CompactDatabase, M::File, "actionCompactDatabase", "压缩数据库(&C)", "", "", true},
     CommandInfo{HideToTray, M::File, "actionHideToTray", "隐藏窗口到任务栏(&T)", "", "go-down", true},
     CommandInfo{Exit, M::File, "actionExit", "退出(&E)", "退出", "application-exit", true},
@@ -48,7 +53,7 @@ constexpr std::array kCommands{
 
     CommandInfo{Options, M::Settings, "actionOptions", "参数设置(&S)", "", "preferences-system"},
     CommandInfo{MailTemplate, M::Settings, "actionMailTemplate", "邮件模板(&M)", "", "mail-message-new"},
-    CommandInfo{FilterRules, M::Settings, "actionFilterRules", "搜索时过滤条件", "", "", false, false, true},
+    CommandInfo{FilterRules, M::Settings, "actionFilterRules", "搜索时过滤条件", "", "view-filter"},
 
     CommandInfo{Dedupe, M::Tools, "actionDedupe", "过滤重复数据(&S)", "过滤", "edit-find-replace"},
     CommandInfo{FormatRecords, M::Tools, "actionFormatRecords", "格式化记录(&F)", "", "format-justify-fill"},

@@ -24,6 +24,11 @@ enum class Menu {
 enum class Command {
     // 导出(&F)
     ExportData,
+    ExportEmailList,
+    ExportTelList,
+    ExportFaxList,
+    ExportMobileList,
+    ExportCustomList,
     CompactDatabase,
     HideToTray,
     Exit,
