@@ -135,6 +135,8 @@ TEST_F(PracticeRunTest, KeywordRunFollowsTheSearchPagesToTheLastHit) {
     const CliRun nothing = Cli({"search", "--keyword-engines", "--keyword", "无此产品"});
     ASSERT_EQ(nothing.exitCode, 0) << nothing.err;
     EXPECT_THAT(nothing.out, HasSubstr("0 companies collected"));
+    // No hit is an answer: said, but no failure.
+    EXPECT_THAT(nothing.out, HasSubstr("search pages without a hit 1"));
 }
 
 } // namespace
