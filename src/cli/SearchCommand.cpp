@@ -168,6 +168,8 @@ std::string FailureText(const collect::EngineCounts& counts) {
         CountWithReasons(counts.listPagesFailed, counts.listFailures));
     add(counts.listPagesWithoutLinks, "list pages without a company link",
         std::to_string(counts.listPagesWithoutLinks));
+    add(counts.searchPagesWithoutHit, "search pages without a hit",
+        std::to_string(counts.searchPagesWithoutHit));
     add(counts.companyPagesFailed, "company pages failed",
         CountWithReasons(counts.companyPagesFailed, counts.companyFailures));
     add(counts.companyPagesWithoutName, "company pages without a name",

@@ -11,6 +11,7 @@ struct EngineCounts {
     int companies = 0;               // companies handed over by this run
     int listPagesFailed = 0;         // not fetched, or an HTTP error status
     int listPagesWithoutLinks = 0;   // fetched, but the list template found no link
+    int searchPagesWithoutHit = 0;   // the same in a keyword run: no failure
     int companyPagesFailed = 0;      // not fetched, or an HTTP error status
     int companyPagesWithoutName = 0; // the name template found nothing
     int linksTakenByOther = 0;       // already queued by another engine of the run

@@ -62,6 +62,7 @@ std::string CountsText(const EngineCounts& counts) {
     std::string text;
     AddCount(text, "列表页出错", counts.listPagesFailed, counts.listFailures);
     AddCount(text, "列表页无链接", counts.listPagesWithoutLinks);
+    AddCount(text, "搜索页无结果", counts.searchPagesWithoutHit);
     AddCount(text, "公司页出错", counts.companyPagesFailed, counts.companyFailures);
     AddCount(text, "公司名未获取到", counts.companyPagesWithoutName);
     AddCount(text, "链接已由其他引擎采集", counts.linksTakenByOther);

@@ -203,7 +203,11 @@ void SearchRun::TableFX(const std::string& sURL, CrawlerSlot& slot,
                 QueueLinks(slot, listPage, sURL, links, part.exclusion, true);
             }
         }
-        if (found == 0) {
+        if (found == 0 && request_.KeywordRun() && !page.empty()) {
+            // A search page without a hit is an answer, not a failure.
+            Count(slot.engineRow, [](EngineCounts& counts) { ++counts.searchPagesWithoutHit; });
+            GaveNothing(sURL, "no hit for the keyword");
+        } else if (found == 0) {
             Count(slot.engineRow, [](EngineCounts& counts) { ++counts.listPagesWithoutLinks; });
             GaveNothing(sURL, page.empty() ? "list page empty" : "list template found no link");
         }
@@ -236,19 +240,27 @@ void SearchRun::QueueLinks(CrawlerSlot& slot, const std::shared_ptr<ListPage>& l
         if (!exclusion.empty() && GbkFind(address, exclusion) != std::string::npos) {
             continue;
         }
-        std::lock_guard lock(queueMutex_);
-        if (checkSeen) {
-            const auto [seen, added] = seenLinks_.try_emplace(SeenKey(address), slot.engineRow);
-            if (!added) {
-                Debug(texts::RepeatLabel() + link);
-                if (seen->second != slot.engineRow) {
-                    Count(slot.engineRow, [](EngineCounts& counts) { ++counts.linksTakenByOther; });
-                }
-                continue;
+        bool repeated = false;
+        bool takenByOther = false;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (checkSeen) {
+                const auto [seen, added] = seenLinks_.try_emplace(SeenKey(address), slot.engineRow);
+                repeated = !added;
+                takenByOther = repeated && seen->second != slot.engineRow;
+            }
+            if (!repeated) {
+                ++listPage->pending;
+                AddPageUrl({slot.engineRow, listPage, slot.engine, std::move(address)});
             }
         }
-        ++listPage->pending;
-        AddPageUrl({slot.engineRow, listPage, slot.engine, std::move(address)});
+        // Outside the lock: a host's debug line may take its time.
+        if (repeated) {
+            Debug(texts::RepeatLabel() + link);
+        }
+        if (takenByOther) {
+            Count(slot.engineRow, [](EngineCounts& counts) { ++counts.linksTakenByOther; });
+        }
     }
 }
 

@@ -89,6 +89,14 @@ TEST_F(SearchCliTest, SigintStopsTheRunAndTheNextSearchResumesWithoutLosingARow)
         for (const auto& row : states) {
             EXPECT_EQ(row.Int("zt"), 2);
         }
+        // The summary shows the pages as stored, not the page last fetched.
+        const auto done = store->Main().QueryOne("SELECT wcpage FROM engine WHERE id = 101");
+        const std::string out = Stdout();
+        const std::size_t line = out.find("101\t");
+        ASSERT_NE(line, std::string::npos) << out;
+        const std::string summary = out.substr(line, out.find('\n', line) - line);
+        EXPECT_TRUE(summary.ends_with("\t" + std::to_string(done->Int("wcpage")) + "/20"))
+            << summary;
     }
     EXPECT_GT(storedAfterStop, 0u);
 

@@ -132,11 +132,11 @@ TEST_F(PracticeRunTest, KeywordRunFollowsTheSearchPagesToTheLastHit) {
                                                                         "list pages"));
     EXPECT_EQ(Stored(), ExpectedFor(expected));
 
-    // No hit: the engine gave nothing, and the run says why instead of passing in silence.
     const CliRun nothing = Cli({"search", "--keyword-engines", "--keyword", "无此产品"});
-    EXPECT_EQ(nothing.exitCode, 1);
+    ASSERT_EQ(nothing.exitCode, 0) << nothing.err;
     EXPECT_THAT(nothing.out, HasSubstr("0 companies collected"));
-    EXPECT_THAT(nothing.err, HasSubstr("gave no company: list pages without a company link 1"));
+    // No hit is an answer: said, but no failure.
+    EXPECT_THAT(nothing.out, HasSubstr("search pages without a hit 1"));
 }
 
 } // namespace
