@@ -33,6 +33,11 @@ void InstallEngineForms(app::Shell& shell) {
         TfrmBrowser browser(shell.Window());
         browser.exec();
     });
+    shell.SetEngineEditor([&shell](QWidget* parent, const app::EngineEditRequest& request) {
+        return OpenEngineEditor(
+            shell, parent,
+            {request.engineId, request.keywordEngine ? 1 : 0, request.region, request.industry});
+    });
 }
 
 std::optional<std::int64_t> OpenEngineEditor(app::Shell& shell, QWidget* parent,

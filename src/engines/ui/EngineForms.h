@@ -14,7 +14,7 @@ class Shell;
 namespace corvane::engines::ui {
 
 // Connects the authoring windows to the main window: the template test
-// window and the browser.
+// window, the browser, and the editor behind new and edit engine.
 void InstallEngineForms(app::Shell& shell);
 
 // Opens the engine editor modally; the saved engine's id after OK, nullopt
