@@ -64,7 +64,7 @@ private Q_SLOTS:
     void moveToCategoryRemovesTheEngineFromTheList();
     void clearDataAndResetAllEmptyTheEngines();
     void categoriesAreAddedRenamedAndDeleted();
-    void newEngineWithoutAnEditorSaysSo();
+    void newEngineAsksTheEditorForTheSelectedCategory();
 };
 
 void EngineCommandsTest::importExportCopyPasteMoveAndDeleteEngines() {
@@ -240,11 +240,21 @@ void EngineCommandsTest::categoriesAreAddedRenamedAndDeleted() {
     QCOMPARE(Count(fixture.Main(), "SELECT COUNT(*) AS n FROM engine"), 0);
 }
 
-void EngineCommandsTest::newEngineWithoutAnEditorSaysSo() {
+void EngineCommandsTest::newEngineAsksTheEditorForTheSelectedCategory() {
     EngineFixture fixture;
     QVERIFY(fixture.Open());
+    std::vector<app::EngineEditRequest> asked;
+    fixture.window->Shell().SetEngineEditor(
+        [&asked](QWidget*, const app::EngineEditRequest& request) -> std::optional<std::int64_t> {
+            asked.push_back(request);
+            return std::nullopt; // cancelled
+        });
     fixture.Action(app::Command::NewEngine)->trigger();
-    QCOMPARE(fixture.boxes.Texts(), QStringList({"引擎编辑器尚未安装"}));
+    QCOMPARE(asked.size(), std::size_t{1});
+    QVERIFY(!asked[0].engineId);
+    QCOMPARE(asked[0].region == fixture.node.ID || asked[0].industry == fixture.node.ID, true);
+    QVERIFY(fixture.boxes.Texts().isEmpty());
+    QCOMPARE(fixture.List().rowCount(), 0);
 }
 
 } // namespace corvane::test
