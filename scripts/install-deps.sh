@@ -21,8 +21,9 @@ packages=(
     libbenchmark-dev
 )
 if [ "${1:-}" = --bench ]; then
-    # The collection benchmark compares with Scrapy on the same site.
-    packages+=(python3 python3-scrapy)
+    # The collection benchmarks compare with Scrapy and curl on the same site,
+    # the CPU-bound one served by nginx.
+    packages+=(python3 python3-scrapy nginx-light curl)
 fi
 
 missing=()
