@@ -262,14 +262,13 @@ int Search(CliContext& context, const CliArgs& args) {
         collect::ResetTickedEngines(items); // a new keyword starts every engine again
         store::WriteSetting(store->Cominfo(), "lastKey", choice->keyword);
     }
-    const bool debug = args.Has("--debug") || args.Has("--debug-pages");
     collect::RunSettings runSettings =
         collect::RunSettingsFrom(settings, args.Has("--debug"), args.Has("--debug-pages"));
     runSettings.maxThread = threads.value_or(runSettings.maxThread);
     runSettings.maxSearch = sites.value_or(runSettings.maxSearch);
 
     FetchSession session(collect::FetchOptionsFrom(settings, store->Folder()));
-    SearchProgress progress(context.err, items, debug);
+    SearchProgress progress(context.err, items, runSettings.debug);
     collect::HeadlessHost::Events events = progress.Events();
     // With --debug, what the core logs (failed downloads, bad templates) shows too.
     std::optional<ScopedDebugSink> echo;

@@ -6,25 +6,21 @@
 //   byte 0      bit 0: which file (main.jdb, cominfo.jdb); bit 1: truncate it
 //   bytes 1-4   new length (little-endian, taken modulo the file size + 1), when truncating
 //   then        patches: 4-byte offset (modulo the file size), 1-byte length, the bytes
+#include "FuzzInput.h"
 #include "engines/EngineList.h"
 #include "store/DataFolder.h"
 #include "store/Settings.h"
 #include "support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
+using corvane::fuzz::Require;
+
 namespace fs = std::filesystem;
 using corvane::test::ReadFileBytes;
 using corvane::test::WriteFileBytes;
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 struct Healthy {
     std::string main;

@@ -1,18 +1,9 @@
 // Engine files of any content: every line either parses or is refused, and a
 // parsed engine written back stays one line that reads back the same.
+#include "FuzzInput.h"
 #include "engines/EngineFileLine.h"
 
-#include <cstdlib>
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using corvane::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace corvane::engines;

@@ -2,12 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 // Seeds stay readable text: an input carrying several texts separates them
 // with NUL bytes.
 namespace corvane::fuzz {
+
+// A broken promise is a finding: abort so libFuzzer keeps the input.
+inline void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
 
 // Exactly `count` texts: the pieces between the first count - 1 NUL bytes,
 // the last one taking the rest (NULs included); missing pieces are empty.

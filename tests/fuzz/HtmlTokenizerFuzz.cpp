@@ -1,19 +1,11 @@
 // The wizard's tokenizer on any bytes: items lie inside the page, in page
 // order, and every tag's parameters can be read.
+#include "FuzzInput.h"
 #include "engines/HtmlTokenizer.h"
 
-#include <cstdlib>
 #include <string_view>
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using corvane::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view page(reinterpret_cast<const char*>(data), size);

@@ -3,17 +3,12 @@
 #include "FuzzInput.h"
 #include "tools/SaveToExcel.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using corvane::fuzz::Require;
 
 // Three columns; each NUL-separated piece is one value, its first byte
 // choosing the kind: 'i' an integer, 'f' a double from the next 8 bytes,

@@ -3,17 +3,7 @@
 #include "FuzzInput.h"
 #include "templates/TextClean.h"
 
-#include <cstdlib>
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using corvane::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // text, separator or search text, replacement, length limit
