@@ -1,6 +1,7 @@
 #include "app/UiModules.h"
 
 #include "app/base/Shell.h"
+#include "mail/ui/MailUi.h"
 #include "results/ui/ResultsUi.h"
 #include "tools/ui/ToolsUi.h"
 
@@ -11,6 +12,7 @@ namespace corvane::app {
 
 void InstallUiModules(Shell& shell) {
     InstallToolsUi(shell, InstallResultsUi(shell));
+    InstallMailUi(shell);
 }
 
 } // namespace corvane::app
