@@ -3,6 +3,7 @@
 #include "app/base/Shell.h"
 #include "app/dialogs/ShellDialogs.h"
 #include "engines/ui/EngineForms.h"
+#include "mail/ui/MailUi.h"
 #include "results/ui/ResultsUi.h"
 #include "tools/ui/ToolsUi.h"
 
@@ -15,6 +16,7 @@ void InstallUiModules(Shell& shell) {
     InstallShellDialogs(shell);
     InstallToolsUi(shell, InstallResultsUi(shell));
     engines::ui::InstallEngineForms(shell);
+    InstallMailUi(shell);
 }
 
 } // namespace corvane::app

@@ -43,21 +43,28 @@ bool WriteAccountSettings(store::Database& cominfo, const TAccountSettings& sett
 
 TMailAccount ActiveMailAccount(store::Database& cominfo) {
     const TAccountSettings settings = ReadAccountSettings(cominfo);
+    return settings.ownAccount ? OwnMailAccount(settings) : BuiltInMailAccount(cominfo);
+}
+
+TMailAccount BuiltInMailAccount(store::Database& cominfo) {
     TMailAccount account;
-    account.ownAccount = settings.ownAccount;
-    account.allowPlain = settings.allowPlain;
-    if (settings.ownAccount) {
-        account.host = settings.host;
-        account.port = settings.port;
-        account.user = settings.user;
-        account.sender = settings.user;
-        return account;
-    }
     account.host = store::ReadSettingOrDefault(cominfo, kBuiltInHostKey);
     account.port = ReadPort(cominfo, kBuiltInPortKey);
     account.user = store::ReadSettingOrDefault(cominfo, kBuiltInUserKey);
     account.password = store::ReadSettingOrDefault(cominfo, kBuiltInPassKey);
     account.sender = store::ReadSettingOrDefault(cominfo, kBuiltInFromKey);
+    account.allowPlain = ReadFlag(cominfo, kMailPlainKey);
+    return account;
+}
+
+TMailAccount OwnMailAccount(const TAccountSettings& settings) {
+    TMailAccount account;
+    account.ownAccount = true;
+    account.host = settings.host;
+    account.port = settings.port;
+    account.user = settings.user;
+    account.sender = settings.user;
+    account.allowPlain = settings.allowPlain;
     return account;
 }
 

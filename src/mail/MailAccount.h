@@ -52,7 +52,11 @@ struct TMailAccount {
     bool allowPlain = false;
 };
 
+// The account yhSMailType chooses; the built-in one; the own one as the
+// settings window shows it (before it is written).
 TMailAccount ActiveMailAccount(store::Database& cominfo);
+TMailAccount BuiltInMailAccount(store::Database& cominfo);
+TMailAccount OwnMailAccount(const TAccountSettings& settings);
 
 // The sender address the send window shows.
 std::string SenderAddress(store::Database& cominfo);
