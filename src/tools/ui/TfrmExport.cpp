@@ -2,6 +2,7 @@
 
 #include "app/base/MessageBoxes.h"
 #include "app/base/QtText.h"
+#include "app/dialogs/EnginePickerDialog.h"
 #include "base/DebugLog.h"
 #include "results/RecordScope.h"
 #include "results/ui/BusyCursor.h"
@@ -58,7 +59,9 @@ QString AskExportFile(QWidget* parent, const QString& filter) {
 TfrmExport::TfrmExport(store::DataStore& store, const tools::DialogScope& scope,
                        std::optional<results::SqlCondition> query, QWidget* parent)
     : QDialog(parent), store_(store), scope_(scope), query_(std::move(query)),
-      askFile_(AskExportFile) {
+      askFile_(AskExportFile), askEngines_([&store](QWidget* parent) {
+          return EnginePickerDialog::Pick(store.Main(), parent);
+      }) {
     setObjectName(QStringLiteral("TfrmExport"));
     setWindowTitle(QStringLiteral("导出数据"));
     auto* layout = new QVBoxLayout(this);
@@ -143,6 +146,10 @@ QWidget* TfrmExport::BuildSiteGroup() {
     edtEngineIds->setAccessibleName(QStringLiteral("指定引擎"));
     edtEngineIds->setPlaceholderText(QStringLiteral("1,2,3"));
     grpSite->layout()->addWidget(edtEngineIds);
+    btnChooseEngines = new QPushButton(QStringLiteral("选择"), grpSite);
+    btnChooseEngines->setObjectName(QStringLiteral("btnChooseEngines"));
+    btnChooseEngines->setEnabled(false);
+    grpSite->layout()->addWidget(btnChooseEngines);
     rbCategory->setChecked(true);
     if (tools::HasEngine(scope_)) {
         rbEngine->setChecked(true);
@@ -151,6 +158,8 @@ QWidget* TfrmExport::BuildSiteGroup() {
     }
     connect(edtEngineIds, &QLineEdit::textEdited, rbEngines,
             [this] { rbEngines->setChecked(true); });
+    connect(rbEngines, &QRadioButton::toggled, btnChooseEngines, &QPushButton::setEnabled);
+    connect(btnChooseEngines, &QPushButton::clicked, this, &TfrmExport::ChooseEngines);
     return grpSite;
 }
 
@@ -193,6 +202,14 @@ void TfrmExport::ChooseFields() {
     if (!fields.isEmpty() && fields != preset) {
         cboFields->addItem(fields);
         cboFields->setCurrentIndex(cboFields->count() - 1);
+    }
+}
+
+void TfrmExport::ChooseEngines() {
+    const std::string ids = askEngines_(this);
+    if (!ids.empty()) {
+        edtEngineIds->setText(FromGbk(ids));
+        rbEngines->setChecked(true);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QGroupBox;
@@ -33,6 +34,8 @@ class TfrmExport : public QDialog {
 public:
     // Asks for the file to write; an empty text when the user cancelled.
     using FileAsker = std::function<QString(QWidget* parent, const QString& filter)>;
+    // Asks which engines to export: their ids joined by ",", empty when cancelled.
+    using EngineAsker = std::function<std::string(QWidget* parent)>;
 
     // `query`: the condition of the query result shown, when the dialog is
     // opened for it; the groups of engines and dates then give way to
@@ -42,8 +45,11 @@ public:
     ~TfrmExport() override;
 
     void SetFileAsker(FileAsker asker) { askFile_ = std::move(asker); }
+    void SetEngineAsker(EngineAsker asker) { askEngines_ = std::move(asker); }
     // "浏览": the save dialog listing the five file types.
     void Browse();
+    // "选择": the engine picker; the ids ticked replace the engine-id input.
+    void ChooseEngines();
     // "自定义": the field chooser; a new list of fields becomes an entry.
     void ChooseFields();
     // "确定(&O)": validates and exports; the dialog stays open.
@@ -64,6 +70,7 @@ private:
     tools::DialogScope scope_;
     std::optional<results::SqlCondition> query_;
     FileAsker askFile_;
+    EngineAsker askEngines_;
     std::unique_ptr<ProgressPump> running_;
 
     QLineEdit* edtFile = nullptr;
@@ -74,6 +81,7 @@ private:
     QRadioButton* rbEngine = nullptr;
     QRadioButton* rbEngines = nullptr;
     QLineEdit* edtEngineIds = nullptr;
+    QPushButton* btnChooseEngines = nullptr;
     QGroupBox* grpRange = nullptr;
     QRadioButton* rbAllData = nullptr;
     QRadioButton* rbNewData = nullptr;

@@ -4,6 +4,7 @@
 #include "app/base/PagingBar.h"
 #include "app/base/ResultListModel.h"
 #include "store/DataFolder.h"
+#include "store/SettingsStore.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -20,6 +21,9 @@ void ResultsWindow::Open(int pageSize) {
     if (!opened.store) {
         throw std::runtime_error("the data folder does not open: " + opened.detail);
     }
+    // No connectivity check: this machine has no network, and a window that
+    // shows itself offline asks before sending mail.
+    store::WriteSetting(opened.store->Cominfo(), "OnlineCheckPages", "");
     window = std::make_unique<app::TfrmMain>(std::move(opened.store));
     window->Settings().maxPerPage = pageSize;
     window->resize(1100, 760);

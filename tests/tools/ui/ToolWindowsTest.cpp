@@ -1,5 +1,6 @@
 #include "CompanyFolder.h"
 #include "app/base/MessageBoxes.h"
+#include "app/dialogs/EnginePickerDialog.h"
 #include "store/Settings.h"
 #include "store/SettingsStore.h"
 #include "tools/DialogScope.h"
@@ -10,6 +11,7 @@
 #include "tools/ui/TfrmGL.h"
 #include "tools/ui/TfrmGLSet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,7 +20,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -60,6 +65,7 @@ private Q_SLOTS:
     void exportDialogRefusesWhatCannotBeExported_data();
     void exportDialogRefusesWhatCannotBeExported();
     void exportOfAQueryResultOffersOnlyItsRange();
+    void engineButtonPutsThePickedEnginesInTheInput();
     void fieldChooserKeepsTheOrderChosen();
     void duplicateFilterDeletesAndReportsTheCount();
     void formatterNeedsAChoiceThenRewrites();
@@ -152,6 +158,42 @@ void ToolWindowsTest::exportOfAQueryResultOffersOnlyItsRange() {
     Child<QPushButton>(dialog, "okButton")->click();
     const tools::test::Sheet expected = {{"公司名称"}, {"乙"}};
     QCOMPARE(tools::test::ReadWithRealReader(out).sheets.at(0), expected);
+}
+
+void ToolWindowsTest::engineButtonPutsThePickedEnginesInTheInput() {
+    CompanyFolder folder;
+    folder.AddEngine(7, 1, 0);
+    folder.AddEngine(9, 2, 0);
+    app::MessageBoxRecorder boxes;
+    app::TfrmExport dialog(folder.Store(), {}, std::nullopt);
+    dialog.show();
+    auto* choose = Child<QPushButton>(dialog, "btnChooseEngines");
+    QVERIFY(!choose->isEnabled());
+    Child<QRadioButton>(dialog, "rbEngines")->setChecked(true);
+    QVERIFY(choose->isEnabled());
+
+    // The picker the dialog opens by itself: tick the second engine listed.
+    const auto listed = folder.Store().Main().Query("select id from engine order by bz,dq,hy");
+    QCOMPARE(listed.size(), std::size_t{2});
+    const QString second = QString::number(listed[1].Int("id"));
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<app::EnginePickerDialog*>(QApplication::activeModalWidget());
+        QVERIFY(picker != nullptr);
+        auto* model = qobject_cast<QStandardItemModel*>(picker->List()->model());
+        model->item(1, 0)->setCheckState(Qt::Checked);
+        Child<QPushButton>(*picker, "btnOk")->click();
+    });
+    choose->click();
+    QCOMPARE(Child<QLineEdit>(dialog, "edtEngineIds")->text(), second);
+
+    // Cancelling the picker keeps what was there.
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<app::EnginePickerDialog*>(QApplication::activeModalWidget());
+        QVERIFY(picker != nullptr);
+        Child<QPushButton>(*picker, "btnCancel")->click();
+    });
+    choose->click();
+    QCOMPARE(Child<QLineEdit>(dialog, "edtEngineIds")->text(), second);
 }
 
 void ToolWindowsTest::fieldChooserKeepsTheOrderChosen() {
