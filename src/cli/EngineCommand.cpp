@@ -2,7 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/EngineSubcommands.h"
 #include "cli/StoreAccess.h"
-#include "cli/TerminalText.h"
+#include "cli/TableOutput.h"
 #include "engines/EngineList.h"
 #include "engines/EngineOperations.h"
 #include "templates/GbkCodec.h"
@@ -57,9 +57,8 @@ int RunEngineList(CliContext& context, const CliCommand& command,
         node ? engines::FilterEngineList(store->Main(), engines::FilterForNode(*node))
              : engines::ListAllEngines(store->Main());
     for (const engines::EngineListRow& row : rows) {
-        context.out << row.id << '\t' << TerminalField(row.name) << '\t'
-                    << TerminalField(row.stateText) << '\t' << row.resultCount << '\t'
-                    << TerminalField(row.pagesText) << '\n';
+        WriteEngineLine(context.out, row.id, row.name, row.stateText, row.resultCount,
+                        row.pagesText);
     }
     return kExitOk;
 }

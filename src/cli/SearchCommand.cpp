@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/SearchProgress.h"
 #include "cli/StoreAccess.h"
+#include "cli/TableOutput.h"
 #include "cli/TerminalText.h"
 #include "collect/EngineItems.h"
 #include "collect/FetchSettings.h"
@@ -193,9 +194,9 @@ int PrintSummary(CliContext& context, const std::vector<collect::EngineItem>& en
     std::vector<std::string> broken;
     for (std::size_t row = 0; row < engines.size(); ++row) {
         const collect::EngineItem& item = engines[row];
-        context.out << item.engine.id << '\t' << TerminalField(item.engine.name) << '\t'
-                    << TerminalField(engines::EngineStatusText(item.engine.state)) << '\t'
-                    << item.engine.resultCount << '\t' << TerminalField(item.pagesText) << '\n';
+        WriteEngineLine(context.out, item.engine.id, item.engine.name,
+                        engines::EngineStatusText(item.engine.state), item.engine.resultCount,
+                        item.pagesText);
         const collect::EngineCounts counts = run.CountsOf(row);
         const std::string failures = FailureText(counts);
         if (!failures.empty()) {

@@ -1,5 +1,6 @@
 #include "cli/TableOutput.h"
 
+#include "cli/TerminalText.h"
 #include "templates/GbkCodec.h"
 
 #include <string>
@@ -15,6 +16,13 @@ void WriteCell(std::ostream& out, std::string_view gbk) {
         }
     }
     out << text;
+}
+
+void WriteEngineLine(std::ostream& out, std::int64_t id, std::string_view name,
+                     std::string_view stateText, std::int64_t resultCount,
+                     std::string_view pagesText) {
+    out << id << '\t' << TerminalField(name) << '\t' << TerminalField(stateText) << '\t'
+        << resultCount << '\t' << TerminalField(pagesText) << '\n';
 }
 
 } // namespace corvane::cli
