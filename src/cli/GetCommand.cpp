@@ -1,4 +1,6 @@
 #include "cli/CatalogueArgs.h"
+
+#include "base/AsciiText.h"
 #include "cli/Commands.h"
 #include "cli/StoreAccess.h"
 #include "store/SettingKeys.h"
@@ -10,15 +12,6 @@
 
 namespace corvane::cli {
 namespace {
-
-bool SameKey(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        return lower(x) == lower(y);
-    });
-}
 
 // Every known key with its value and default, then stored keys this program
 // does not know, tab-separated.
@@ -54,7 +47,7 @@ int RunGet(CliContext& context, const std::vector<std::string>& args) {
         const std::string key = Utf8ToGbk(args[0]);
         const auto stored = store::StoredSettings(store->Cominfo());
         const bool isStored = std::ranges::any_of(
-            stored, [&key](const auto& setting) { return SameKey(setting.first, key); });
+            stored, [&key](const auto& setting) { return EqualsNoCase(setting.first, key); });
         if (!isStored && !store::BuiltInDefault(key)) {
             context.err << "corvane-cli get: no setting " << args[0]
                         << " (get --list shows every key)\n";

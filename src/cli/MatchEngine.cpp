@@ -1,5 +1,7 @@
 #include "cli/MatchEngine.h"
 
+#include "base/AsciiText.h"
+
 #include "cli/CatalogueArgs.h"
 #include "cli/PageFile.h"
 #include "cli/StoreAccess.h"
@@ -45,18 +47,11 @@ constexpr FieldPlace kPlaces[] = {
     {"jj", &collect::ResultRow::intro, &collect::TEngine::introTemplate},
 };
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return text;
-}
-
 // The row's value and template; the extras cs1..cs8 by their number.
 std::pair<std::string, std::string> ValueAndTemplate(const std::string& fieldname,
                                                      const collect::ResultRow& row,
                                                      const collect::TEngine& engine) {
-    const std::string column = Lower(fieldname);
+    const std::string column = AsciiLower(fieldname);
     for (const FieldPlace& place : kPlaces) {
         if (place.column == column) {
             return {row.*place.value, engine.*place.fieldTemplate};

@@ -1,4 +1,6 @@
 // The list crawler (TSearchThread): works through the list pages of one
+
+#include "base/AsciiText.h"
 // engine and queues the company pages it finds.
 #include "base/DebugLog.h"
 #include "collect/CrawlerSlot.h"
@@ -11,7 +13,6 @@
 #include "templates/PageEncoding.h"
 #include "templates/TextClean.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace corvane::collect {
@@ -19,11 +20,7 @@ namespace {
 
 // Seen links are compared without regard to letter case.
 std::string SeenKey(const std::string& link) {
-    std::string key = link;
-    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return key;
+    return AsciiLower(link);
 }
 
 } // namespace

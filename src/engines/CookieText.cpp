@@ -1,17 +1,11 @@
 #include "engines/CookieText.h"
 
+#include "base/AsciiText.h"
+
 #include <algorithm>
 
 namespace corvane::engines {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return lower;
-}
 
 struct AddressParts {
     bool https = false;
@@ -22,13 +16,14 @@ struct AddressParts {
 AddressParts Split(std::string_view address) {
     AddressParts parts;
     const std::size_t scheme = address.find("://");
-    parts.https = scheme != std::string_view::npos && Lower(address.substr(0, scheme)) == "https";
+    parts.https =
+        scheme != std::string_view::npos && AsciiLower(address.substr(0, scheme)) == "https";
     std::string_view rest = scheme == std::string_view::npos ? address : address.substr(scheme + 3);
     const std::size_t slash = rest.find_first_of("/?#");
     std::string_view host = rest.substr(0, slash);
     host = host.substr(0, host.find(':'));
     parts.host =
-        Lower(host.substr(host.find('@') == std::string_view::npos ? 0 : host.find('@') + 1));
+        AsciiLower(host.substr(host.find('@') == std::string_view::npos ? 0 : host.find('@') + 1));
     parts.path = slash == std::string_view::npos || rest[slash] != '/'
                      ? "/"
                      : std::string(rest.substr(slash, rest.find_first_of("?#", slash) - slash));
@@ -36,7 +31,7 @@ AddressParts Split(std::string_view address) {
 }
 
 bool DomainMatches(const std::string& host, std::string_view domain) {
-    std::string wanted = Lower(domain);
+    std::string wanted = AsciiLower(domain);
     if (wanted.starts_with('.')) {
         wanted.erase(0, 1);
     }

@@ -1,5 +1,7 @@
 #include "engines/EngineEditing.h"
 
+#include "base/AsciiText.h"
+
 #include "base/DebugLog.h"
 #include "engines/DES.h"
 #include "engines/EngineFields.h"
@@ -21,16 +23,8 @@ constexpr std::array<std::string_view, 20> kTemplateColumns = {
     "compostcode", "comemail", "comurl", "commobile", "jj",     "cs1",    "cs2",
     "cs3",         "cs4",      "cs5",    "cs6",       "cs7",    "cs8"};
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return lower;
-}
-
 std::optional<std::string> TemplateColumn(std::string_view fieldname) {
-    const std::string column = Lower(fieldname);
+    const std::string column = AsciiLower(fieldname);
     for (std::string_view known : kTemplateColumns) {
         if (known == column) {
             return column;
@@ -230,7 +224,7 @@ bool UpdateEngineFromRecord(store::Database& main, std::int64_t id, const Engine
     }
     const auto texts = EngineFileFieldTexts(record);
     for (std::size_t i = 0; i < kEngineFileColumns.size(); ++i) {
-        const std::string column = Lower(kEngineFileColumns[i]);
+        const std::string column = AsciiLower(kEngineFileColumns[i]);
         if (column == "pagecount") {
             main.Exec("update engine set pagecount = case when bz = 1 then pagecount else ? end "
                       "where id = ?",

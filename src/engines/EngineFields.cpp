@@ -1,16 +1,9 @@
 #include "engines/EngineFields.h"
 
-#include <algorithm>
+#include "base/AsciiText.h"
 
 namespace corvane::engines {
 namespace {
-
-bool SameColumn(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::string Flag(bool value) {
     return value ? "1" : "0";
@@ -70,7 +63,7 @@ std::string* FieldTemplateOf(EngineFileRecord& r, std::string_view column) {
         {"cs6", &r.extra[5]},
     }};
     for (const auto& [name, member] : fields) {
-        if (SameColumn(name, column)) {
+        if (EqualsNoCase(name, column)) {
             return member;
         }
     }

@@ -1,6 +1,7 @@
 #include "engines/HtmlTokenizer.h"
 
-#include <algorithm>
+#include "base/AsciiText.h"
+
 #include <array>
 
 namespace corvane::engines {
@@ -12,21 +13,17 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-char LowerChar(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // `needle` is lower case.
 std::size_t FindIgnoringCase(std::string_view text, std::string_view needle, std::size_t from) {
     if (needle.empty() || text.size() < needle.size()) {
         return npos;
     }
     for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        if (LowerChar(text[i]) != needle[0]) {
+        if (AsciiLower(text[i]) != needle[0]) {
             continue;
         }
         std::size_t k = 1;
-        while (k < needle.size() && LowerChar(text[i + k]) == needle[k]) {
+        while (k < needle.size() && AsciiLower(text[i + k]) == needle[k]) {
             ++k;
         }
         if (k == needle.size()) {
@@ -203,12 +200,6 @@ private:
 };
 
 } // namespace
-
-std::string AsciiLower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), LowerChar);
-    return lower;
-}
 
 std::vector<HtmlParam> ParseTagParams(std::string_view s) {
     std::vector<HtmlParam> params;

@@ -44,7 +44,4 @@ std::vector<HtmlParam> TagParams(const HtmlItem& tag);
 // The parameters in the text of a tag after its name.
 std::vector<HtmlParam> ParseTagParams(std::string_view afterName);
 
-// ASCII lower case.
-std::string AsciiLower(std::string_view text);
-
 } // namespace corvane::engines

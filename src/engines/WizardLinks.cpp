@@ -1,5 +1,7 @@
 #include "engines/WizardLinks.h"
 
+#include "base/AsciiText.h"
+
 #include "base/DebugLog.h"
 #include "engines/FieldRows.h"
 #include "engines/LinkPattern.h"

@@ -1,5 +1,7 @@
 #include "fetch/HttpBody.h"
 
+#include "base/AsciiText.h"
+
 #include "fetch/UrlScheme.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 #include "fetch/DownUrl.h"
+
+#include "base/AsciiText.h"
 #include "fetch/UrlScheme.h"
 
 namespace corvane {

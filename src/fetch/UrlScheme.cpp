@@ -1,17 +1,8 @@
 #include "fetch/UrlScheme.h"
 
-#include <algorithm>
-#include <cctype>
+#include "base/AsciiText.h"
 
 namespace corvane {
-
-bool StartsWithNoCase(std::string_view address, std::string_view prefix) {
-    return address.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), address.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 bool IsHttpsAddress(std::string_view address) {
     return StartsWithNoCase(address, "https://");

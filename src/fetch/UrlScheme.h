@@ -5,9 +5,6 @@
 
 namespace corvane {
 
-// True when the address starts with prefix, letters compared in any case.
-bool StartsWithNoCase(std::string_view address, std::string_view prefix);
-
 bool IsHttpsAddress(std::string_view address);
 
 // The address as it is, when it starts with "http://" or "https://" (any

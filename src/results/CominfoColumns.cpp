@@ -1,5 +1,7 @@
 #include "results/CominfoColumns.h"
 
+#include "base/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -36,10 +38,6 @@ constexpr std::array kColumns = {
     CominfoColumn{"LastExport", ColumnKind::DateTime, 0},
 };
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 std::span<const CominfoColumn> CominfoColumns() {
@@ -47,10 +45,8 @@ std::span<const CominfoColumn> CominfoColumns() {
 }
 
 const CominfoColumn* FindCominfoColumn(std::string_view name) {
-    const auto found = std::ranges::find_if(kColumns, [name](const CominfoColumn& column) {
-        return std::ranges::equal(column.name, name,
-                                  [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-    });
+    const auto found = std::ranges::find_if(
+        kColumns, [name](const CominfoColumn& column) { return EqualsNoCase(column.name, name); });
     return found == kColumns.end() ? nullptr : &*found;
 }
 

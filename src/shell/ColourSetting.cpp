@@ -1,6 +1,7 @@
 #include "shell/ColourSetting.h"
 
-#include <algorithm>
+#include "base/AsciiText.h"
+
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -32,10 +33,6 @@ constexpr std::array<NamedColour, 16> kNames = {{
     {"clWhite", 0xFFFFFF},
 }};
 
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return (x | 0x20) == (y | 0x20); });
-}
-
 // Blue-green-red order of the stored numbers to red-green-blue and back.
 std::uint32_t SwapRedBlue(std::uint32_t colour) {
     return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
@@ -45,7 +42,7 @@ std::uint32_t SwapRedBlue(std::uint32_t colour) {
 
 std::optional<std::uint32_t> ParseColourSetting(std::string_view text) {
     for (const NamedColour& colour : kNames) {
-        if (SameName(colour.name, text)) {
+        if (EqualsNoCase(colour.name, text)) {
             return colour.rgb;
         }
     }

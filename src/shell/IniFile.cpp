@@ -1,8 +1,9 @@
 #include "shell/IniFile.h"
 
+#include "base/AsciiText.h"
+
 #include "base/PrivateFile.h"
 
-#include <algorithm>
 #include <fstream>
 
 namespace corvane::shell {
@@ -16,15 +17,6 @@ std::string_view Trim(std::string_view text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        return lower(x) == lower(y);
-    });
 }
 
 bool IsHeader(std::string_view line) {
@@ -56,7 +48,7 @@ IniFile::IniFile(std::filesystem::path file) : file_(std::move(file)) {
 
 std::size_t IniFile::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (IsHeader(lines_[i]) && SameName(HeaderName(lines_[i]), section)) {
+        if (IsHeader(lines_[i]) && EqualsNoCase(HeaderName(lines_[i]), section)) {
             return i;
         }
     }
@@ -65,7 +57,7 @@ std::size_t IniFile::FindSection(std::string_view section) const {
 
 std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
     for (std::size_t i = header + 1; i < lines_.size() && !IsHeader(lines_[i]); ++i) {
-        if (SameName(KeyOf(lines_[i]), key)) {
+        if (EqualsNoCase(KeyOf(lines_[i]), key)) {
             return i;
         }
     }

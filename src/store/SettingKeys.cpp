@@ -1,5 +1,7 @@
 #include "store/SettingKeys.h"
 
+#include "base/AsciiText.h"
+
 #include "engines/TemplateKey.h"
 #include "templates/GbkCodec.h"
 
@@ -8,15 +10,6 @@
 
 namespace corvane::store {
 namespace {
-
-bool SameKey(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        return lower(x) == lower(y);
-    });
-}
 
 // tipleft defaults to a position computed from the screen by the tip window.
 // The built-in mail account is empty until someone configures it; the own
@@ -85,7 +78,7 @@ std::span<const SettingKey> KnownSettings() {
 
 std::optional<std::string> BuiltInDefault(std::string_view key) {
     const auto* found = std::ranges::find_if(
-        kSettings, [key](const SettingKey& setting) { return SameKey(setting.name, key); });
+        kSettings, [key](const SettingKey& setting) { return EqualsNoCase(setting.name, key); });
     if (found == kSettings.end()) {
         return std::nullopt;
     }

@@ -1,18 +1,12 @@
 #include "templates/LinkResolve.h"
 
+#include "base/AsciiText.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace corvane {
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 // Where the search for the end of the host starts: after "://" of a scheme,
 // else at the eighth character (the length of "http://").

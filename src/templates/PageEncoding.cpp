@@ -1,5 +1,7 @@
 #include "templates/PageEncoding.h"
 
+#include "base/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -9,16 +11,6 @@ namespace {
 
 // How far into a page its meta tag is looked for.
 constexpr std::size_t kMetaScanBytes = 8192;
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    return lower;
-}
 
 bool IsNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -140,7 +132,7 @@ std::optional<PageCharset> CharsetNamed(std::string_view name) {
         {"utf-16le", PageCharset::Utf16Le},
         {"utf-16be", PageCharset::Utf16Be},
     }};
-    const std::string lower = LowerAscii(name);
+    const std::string lower = AsciiLower(name);
     for (const auto& [known, charset] : kNames) {
         if (lower == known) {
             return charset;
@@ -150,13 +142,13 @@ std::optional<PageCharset> CharsetNamed(std::string_view name) {
 }
 
 std::string CharsetOfContentType(std::string_view contentType) {
-    const std::string lower = LowerAscii(contentType);
+    const std::string lower = AsciiLower(contentType);
     const std::size_t at = lower.find("charset");
     return at == std::string::npos ? std::string() : CharsetValueAt(lower, at);
 }
 
 std::string CharsetOfMetaTag(std::string_view page) {
-    const std::string lower = LowerAscii(page.substr(0, kMetaScanBytes));
+    const std::string lower = AsciiLower(page.substr(0, kMetaScanBytes));
     for (std::size_t meta = lower.find("<meta"); meta != std::string::npos;
          meta = lower.find("<meta", meta + 1)) {
         const std::size_t end = lower.find('>', meta);

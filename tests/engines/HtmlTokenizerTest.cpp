@@ -1,5 +1,6 @@
 #include "engines/HtmlTokenizer.h"
 
+#include "base/AsciiText.h"
 #include "support/TestPaths.h"
 #include "templates/GbkText.h"
 
