@@ -2,6 +2,7 @@
 // template dialog, the send window filled for a company, and the mail
 // settings window. Usage: mail_screenshots OUTPUT_DIR
 #include "MailWindows.h"
+#include "Screenshot.h"
 #include "app/base/QtText.h"
 #include "mail/MailDraft.h"
 #include "mail/MailTemplate.h"
@@ -11,18 +12,6 @@
 #include <QApplication>
 
 #include <iostream>
-
-namespace {
-
-bool Save(QWidget& widget, const QString& file) {
-    widget.show();
-    QApplication::processEvents();
-    const bool saved = widget.grab().save(file);
-    std::cout << (saved ? "saved " : "not saved ") << file.toStdString() << '\n';
-    return saved;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -46,13 +35,14 @@ int main(int argc, char** argv) {
     w.SetOwnAccount(587, QStringLiteral("me@example.cn"), QStringLiteral("secret"));
 
     corvane::app::TfrmMailMB templateDialog(w.folder.Cominfo(), w.window.get());
-    bool ok = Save(templateDialog, out + QStringLiteral("/mail-template.png"));
+    bool ok =
+        corvane::test::SaveScreenshot(templateDialog, out + QStringLiteral("/mail-template.png"));
     const auto draft = corvane::mail::MailToShownCompany(
         w.folder.Cominfo(),
         {Utf8ToGbk("上海华星机械设备有限公司"), Utf8ToGbk("王先生"), "sales@example.cn"});
     auto send = w.SendWindow(*draft);
-    ok = Save(*send, out + QStringLiteral("/mail-send.png")) && ok;
+    ok = corvane::test::SaveScreenshot(*send, out + QStringLiteral("/mail-send.png")) && ok;
     auto settings = w.Settings();
-    ok = Save(*settings, out + QStringLiteral("/mail-settings.png")) && ok;
+    ok = corvane::test::SaveScreenshot(*settings, out + QStringLiteral("/mail-settings.png")) && ok;
     return ok ? 0 : 1;
 }

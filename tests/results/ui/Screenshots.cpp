@@ -2,6 +2,7 @@
 // window in customer management mode with a folder's companies, the query
 // pane, and the export dialog. Usage: results_screenshots OUTPUT_DIR
 #include "ResultsWindow.h"
+#include "Screenshot.h"
 #include "app/MainShell.h"
 #include "results/Favourites.h"
 #include "store/DataFolder.h"
@@ -51,13 +52,6 @@ void Fill(corvane::results::test::CompanyFolder& folder) {
     corvane::results::FileCompanies(folder.Cominfo(), 1, filed);
 }
 
-bool Save(QWidget& widget, const QString& file) {
-    QApplication::processEvents();
-    const bool saved = widget.grab().save(file);
-    std::cout << (saved ? "saved " : "not saved ") << file.toStdString() << '\n';
-    return saved;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,18 +72,19 @@ int main(int argc, char** argv) {
     tree->setCurrentItem(tree->topLevelItem(0));
     QTableView* list = w.window->ResultView();
     list->setCurrentIndex(list->model()->index(2, 1));
-    bool ok = Save(*w.window, out + QStringLiteral("results-customer.png"));
+    bool ok =
+        corvane::test::SaveScreenshot(*w.window, out + QStringLiteral("results-customer.png"));
 
     w.window->Action(Command::Query)->trigger();
     w.Find<QCheckBox>("chkName")->setChecked(true);
     w.Find<QLineEdit>("edtComName")->setText(QStringLiteral("上海"));
     w.Click("btnQuery");
-    ok = Save(*w.window, out + QStringLiteral("results-query.png")) && ok;
+    ok = corvane::test::SaveScreenshot(*w.window, out + QStringLiteral("results-query.png")) && ok;
 
     corvane::app::TfrmExport dialog(w.window->Store(), {}, std::nullopt, w.window.get());
     dialog.findChild<QLineEdit*>(QStringLiteral("edtFile"))
         ->setText(QStringLiteral("/home/user/公司信息.xlsx"));
     dialog.show();
-    ok = Save(dialog, out + QStringLiteral("results-export.png")) && ok;
+    ok = corvane::test::SaveScreenshot(dialog, out + QStringLiteral("results-export.png")) && ok;
     return ok ? 0 : 1;
 }
