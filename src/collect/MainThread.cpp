@@ -104,6 +104,9 @@ void SearchRun::S4Click() {
         return;
     }
     running_ = false;
+    // What the analysers have handed over is kept; pages analysed after this
+    // stay unfinished and are fetched again by the next run.
+    DeliverHandOvers();
     stop_ = true;
     host_.SetStatus(texts::Stopping(), 0);
     WakeAll();
@@ -547,12 +550,21 @@ bool SearchRun::OnMain(const std::function<void()>& step) {
 }
 
 void SearchRun::WakeAll() {
-    { std::lock_guard lock(waitMutex_); }
-    wake_.notify_all();
+    WakeCoordinator();
+    for (const auto& slot : slots_) {
+        slot->Wake();
+    }
     if (Stopping()) {
         { std::lock_guard lock(queueMutex_); }
         queueReady_.notify_all();
     }
+}
+
+// Every waiter on wake_ is told: the pauses wait there too, and one woken in
+// the coordinator's place would leave it asleep.
+void SearchRun::WakeCoordinator() {
+    { std::lock_guard lock(waitMutex_); }
+    wake_.notify_all();
 }
 
 void SearchRun::ClearQueue() {

@@ -29,10 +29,12 @@ class Database;
 
 // The collection run: one coordinator (TSystemThread), up to MaxSearch list
 // crawlers (TSearchThread) and MaxThread company-page analysers (TFXThread).
-// Engine items, the page queue, the result buffer and the seen-link list are
-// touched only inside steps handed to the host's main thread; workers wait on
-// a condition variable and wake as soon as their work arrives (100 ms is the
-// longest idle wait).
+// Engine items and the result buffer are touched only inside steps handed to
+// the host's main thread; analysers hand their companies over in batches.
+// Every thread waits on a condition variable for the changes its own
+// predicate reads and is woken only by those (100 ms is the longest idle
+// wait): analysers by queued pages, a crawler by its finished list pages,
+// the coordinator by a freed slot or a due auto-save; a stop wakes all.
 namespace corvane::collect {
 
 struct RunSettings {
@@ -132,6 +134,11 @@ private:
         std::shared_ptr<const TEngine> engine;
         std::string url; // one address, or several joined by "^"
     };
+    // A company page analysed, waiting for the main thread.
+    struct Analysed {
+        PageEntry entry;
+        TCompany company;
+    };
 
     // Coordinator (TSystemThread).
     void SystemThreadBody();
@@ -174,9 +181,16 @@ private:
     void MainFX();
     std::optional<PageEntry> GetNewPage();
     void WaitForPage();
-    bool CompanyFX(const PageEntry& entry);
-    void SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,
-                     int engineId);
+    // The companies of the page (an empty name when it gave none), or nothing
+    // when a stop caught it first.
+    std::optional<TCompany> CompanyFX(const PageEntry& entry);
+    void HandOver(Analysed analysed);
+    // Main thread: stores the companies handed over so far.
+    void DeliverHandOvers();
+    void SaveCompany(const TCompany& company, const PageEntry& entry);
+    // One company page of the list page dealt with; wakes its crawler when
+    // it was the last.
+    static void FinishEntry(ListPage& listPage);
     // The company page and its parts joined, or nothing when one of them failed.
     std::optional<std::string> FetchCompanyPages(const TEngine& engine, const std::string& sURL,
                                                  std::size_t row);
@@ -199,8 +213,9 @@ private:
     bool OnMain(const std::function<void()>& step);
     // Wakes the coordinator and the crawlers (and, on a stop, the analysers).
     void WakeAll();
+    void WakeCoordinator();
     void ClearQueue(); // and the seen-link list
-    // Waits until ready() holds, a wake-up, or 100 ms at most.
+    // The coordinator waits until ready() holds, a wake-up, or 100 ms at most.
     void WaitFor(const std::function<bool()>& ready);
     bool Stopping() const { return stop_; }
     void StartThread(std::thread& thread, std::function<void()> body);
@@ -235,6 +250,7 @@ private:
     std::atomic<std::size_t> nextAutoSave_{0};
     std::chrono::steady_clock::time_point startTime_;
 
+    // The coordinator waits here, and so do the pauses, which only a stop ends.
     std::mutex waitMutex_;
     std::condition_variable wake_;
 
@@ -259,6 +275,13 @@ private:
     // Per engine row; any thread.
     mutable std::mutex countsMutex_;
     std::vector<EngineCounts> counts_;
+
+    // Companies analysed and not yet delivered to the main thread. One
+    // analyser at a time (carrying_) takes them there, with whatever the
+    // others add while it waits; the rest go straight back to work.
+    std::mutex handOverMutex_;
+    std::vector<Analysed> handOvers_;
+    bool carrying_ = false;
 
     // The page queue and the seen-link list, shared by crawlers and analysers
     // without a trip through the main thread; idle analysers wait on

@@ -31,7 +31,7 @@ std::string SeenKey(const std::string& link) {
 void SearchRun::SearchThreadBody(std::size_t slotIndex) {
     CrawlerSlot& slot = *slots_[slotIndex];
     while (!Stopping() && !slot.stop) {
-        WaitFor([this, &slot] { return Stopping() || slot.stop || MayStep(slot); });
+        slot.WaitFor([this, &slot] { return Stopping() || slot.stop || MayStep(slot); });
         if (!Stopping() && !slot.stop && MayStep(slot)) {
             MainSearch(slotIndex);
         }
@@ -111,22 +111,20 @@ void SearchRun::FetchNextListPage(CrawlerSlot& slot) {
         }
         RecordProgress(slot);
         ++slot.currentPage;
-        listPage = std::make_shared<ListPage>(slot.urlIndex, slot.currentPage);
+        listPage = std::make_shared<ListPage>(slot, slot.urlIndex, slot.currentPage);
         std::lock_guard lock(slot.windowMutex);
         slot.window.push_back(listPage);
     });
     if (!advanced || !listPage) {
         return;
     }
-    // However the page ends (fetched, failed, skipped), its links are all queued then.
+    // However the page ends (fetched, failed, skipped), its links are all
+    // queued then. Only this crawler waits for it, and it looks again before
+    // it waits.
     struct ListingEnds {
         ListPage& page;
-        SearchRun& run;
-        ~ListingEnds() {
-            page.listing = false;
-            run.WakeAll();
-        }
-    } listingEnds{*listPage, *this};
+        ~ListingEnds() { page.listing = false; }
+    } listingEnds{*listPage};
     std::string address;
     try {
         address = BuildPageUrl(slot.currentUrlTemplate, listPage->page);
