@@ -60,24 +60,17 @@ void SearchRun::FinishEntry(ListPage& listPage) {
     }
 }
 
-// One blocking trip to the main thread per batch rather than per page: the
-// first analyser to find no trip under way carries the batch, and again
-// while the others keep adding to it.
+// The analyser goes straight back to work: the coordinator takes the batch
+// to the main thread, woken by the first company of each batch.
 void SearchRun::HandOver(Analysed analysed) {
+    bool first = false;
     {
         std::lock_guard lock(handOverMutex_);
         handOvers_.push_back(std::move(analysed));
-        if (carrying_) {
-            return;
-        }
-        carrying_ = true;
+        first = !handOversWaiting_.exchange(true);
     }
-    bool more = true;
-    while (more) {
-        OnMain([this] { DeliverHandOvers(); });
-        std::lock_guard lock(handOverMutex_);
-        more = !handOvers_.empty() && !Stopping();
-        carrying_ = more;
+    if (first) {
+        WakeCoordinator();
     }
 }
 
@@ -174,6 +167,7 @@ void SearchRun::DeliverHandOvers() {
     {
         std::lock_guard lock(handOverMutex_);
         batch.swap(handOvers_);
+        handOversWaiting_ = false;
     }
     if (batch.empty()) {
         return;
@@ -192,9 +186,6 @@ void SearchRun::DeliverHandOvers() {
     host_.SetStatus(texts::SearchTime() + ElapsedText(startTime_), 3);
     for (Analysed& analysed : batch) {
         FinishEntry(*analysed.entry.listPage);
-    }
-    if (AutoSaveDue()) {
-        WakeCoordinator();
     }
 }
 

@@ -200,10 +200,20 @@ std::size_t SearchRun::RemainingEngines() const {
 // --- coordinator ---------------------------------------------------------
 
 void SearchRun::SystemThreadBody() {
+    // Slots are filled when one is freed, else looked at every 100 ms
+    // (engines ticked meanwhile), not on every batch of companies.
+    constexpr auto kLookPeriod = std::chrono::milliseconds(100);
+    auto lastLook = std::chrono::steady_clock::time_point();
     while (!Stopping()) {
-        slotFreed_ = false;
-        if (!GetStop()) {
-            OnMain([this] { MainDown(); });
+        const auto now = std::chrono::steady_clock::now();
+        if (slotFreed_.exchange(false) || now - lastLook >= kLookPeriod) {
+            lastLook = now;
+            if (!GetStop()) {
+                OnMain([this] { MainDown(); });
+            }
+        }
+        if (handOversWaiting_) {
+            OnMain([this] { DeliverHandOvers(); });
         }
         if (journal_) {
             journal_->SyncIfDue();
@@ -217,9 +227,7 @@ void SearchRun::SystemThreadBody() {
             held_ = false;
             WakeAll();
         }
-        // A freed slot wakes the loop at once; otherwise it looks again after
-        // 100 ms (engines ticked meanwhile).
-        WaitFor([this] { return Stopping() || slotFreed_ || AutoSaveDue(); });
+        WaitFor([this] { return Stopping() || slotFreed_ || handOversWaiting_ || AutoSaveDue(); });
     }
 }
 
@@ -327,10 +335,6 @@ void SearchRun::CommitFinishedPages() {
     }
 }
 
-// Rows first, on disk in the journal and then in cominfo.jdb; only then the
-// progress that counts their pages done. A failure in between can only make
-// a later run fetch a page again, never skip one. Returns false when the rows
-// could not be stored (they stay in the buffer and the journal).
 // The engine's pages done are the last list page such that it and every
 // page before it have all their company pages analysed.
 void SearchRun::RecordProgress(CrawlerSlot& slot) {
@@ -344,6 +348,11 @@ void SearchRun::RecordProgress(CrawlerSlot& slot) {
     engine.pagesDone = slot.donePage;
 }
 
+// Rows first, on disk in cominfo.jdb (or, when it refuses them, in the synced
+// journal); only then the progress that counts their pages done. A failure in
+// between can only make a later run fetch a page again, never skip one.
+// Returns false when the rows could not be stored (they stay in the buffer
+// and the journal).
 bool SearchRun::SaveSearchResults() {
     if (saving_) {
         return false;
@@ -365,10 +374,9 @@ bool SearchRun::SaveSearchResults() {
     return rowsSaved;
 }
 
+// A stored row is on the disk by the durable commit; the journal needs a
+// sync of its own only for rows the database refused.
 bool SearchRun::SaveRows() {
-    if (journal_) {
-        journal_->Sync();
-    }
     try {
         const InsertOutcome outcome = InsertResultRows(cominfoDb_, results_);
         // Repeats of stored companies (a page fetched again after a resume)
@@ -382,6 +390,9 @@ bool SearchRun::SaveRows() {
     } catch (const std::exception& error) {
         saveProblem_ = std::string("result rows not saved: ") + error.what();
         DebugLog(saveProblem_);
+        if (journal_) {
+            journal_->Sync();
+        }
         return false;
     }
     if (journal_) {

@@ -30,11 +30,12 @@ class Database;
 // The collection run: one coordinator (TSystemThread), up to MaxSearch list
 // crawlers (TSearchThread) and MaxThread company-page analysers (TFXThread).
 // Engine items and the result buffer are touched only inside steps handed to
-// the host's main thread; analysers hand their companies over in batches.
-// Every thread waits on a condition variable for the changes its own
-// predicate reads and is woken only by those (100 ms is the longest idle
-// wait): analysers by queued pages, a crawler by its finished list pages,
-// the coordinator by a freed slot or a due auto-save; a stop wakes all.
+// the host's main thread; analysers never wait for it: the coordinator takes
+// their companies there in batches. Every thread waits on a condition
+// variable for the changes its own predicate reads and is woken only by those
+// (100 ms is the longest idle wait): analysers by queued pages, a crawler by
+// its finished list pages, the coordinator by a freed slot, companies handed
+// over or a due auto-save; a stop wakes all.
 namespace corvane::collect {
 
 struct RunSettings {
@@ -185,7 +186,8 @@ private:
     // when a stop caught it first.
     std::optional<TCompany> CompanyFX(const PageEntry& entry);
     void HandOver(Analysed analysed);
-    // Main thread: stores the companies handed over so far.
+    // Main thread (the coordinator's step, and the stop): stores the
+    // companies handed over so far.
     void DeliverHandOvers();
     void SaveCompany(const TCompany& company, const PageEntry& entry);
     // One company page of the list page dealt with; wakes its crawler when
@@ -276,12 +278,11 @@ private:
     mutable std::mutex countsMutex_;
     std::vector<EngineCounts> counts_;
 
-    // Companies analysed and not yet delivered to the main thread. One
-    // analyser at a time (carrying_) takes them there, with whatever the
-    // others add while it waits; the rest go straight back to work.
+    // Companies analysed and not yet delivered to the main thread; the
+    // coordinator takes them there in batches.
     std::mutex handOverMutex_;
     std::vector<Analysed> handOvers_;
-    bool carrying_ = false;
+    std::atomic<bool> handOversWaiting_{false};
 
     // The page queue and the seen-link list, shared by crawlers and analysers
     // without a trip through the main thread; idle analysers wait on

@@ -104,20 +104,17 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
 }
 
 void SearchRun::FetchNextListPage(CrawlerSlot& slot) {
-    std::shared_ptr<ListPage> listPage;
-    const bool advanced = OnMain([this, &slot, &listPage] {
-        if (Stopping()) {
-            return;
-        }
-        RecordProgress(slot);
-        ++slot.currentPage;
-        listPage = std::make_shared<ListPage>(slot, slot.urlIndex, slot.currentPage);
-        std::lock_guard lock(slot.windowMutex);
-        slot.window.push_back(listPage);
-    });
-    if (!advanced || !listPage) {
+    // No trip to the main thread: the engine's progress is taken from the
+    // window before every save and at the end.
+    if (Stopping()) {
         return;
     }
+    const auto listPage = std::make_shared<ListPage>(slot, slot.urlIndex, slot.currentPage + 1);
+    {
+        std::lock_guard lock(slot.windowMutex);
+        slot.window.push_back(listPage);
+    }
+    ++slot.currentPage;
     // However the page ends (fetched, failed, skipped), its links are all
     // queued then. Only this crawler waits for it, and it looks again before
     // it waits.
