@@ -60,9 +60,9 @@ struct SearchRun::CrawlerSlot {
     std::mutex wakeMutex;
     std::condition_variable wake;
 
-    void WaitFor(const std::function<bool()>& ready) {
+    void WaitFor(std::chrono::milliseconds longest, const std::function<bool()>& ready) {
         std::unique_lock lock(wakeMutex);
-        wake.wait_for(lock, std::chrono::milliseconds(100), ready);
+        wake.wait_for(lock, longest, ready);
     }
     void Wake() {
         { std::lock_guard lock(wakeMutex); }

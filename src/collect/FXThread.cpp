@@ -28,7 +28,7 @@ void SearchRun::FXThreadBody() {
 
 void SearchRun::WaitForPage() {
     std::unique_lock lock(queueMutex_);
-    queueReady_.wait_for(lock, std::chrono::milliseconds(100),
+    queueReady_.wait_for(lock, settings_.idleWait,
                          [this] { return Stopping() || !queue_.empty(); });
 }
 

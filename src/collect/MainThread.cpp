@@ -586,7 +586,7 @@ void SearchRun::ClearQueue() {
 
 void SearchRun::WaitFor(const std::function<bool()>& ready) {
     std::unique_lock lock(waitMutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(100), ready);
+    wake_.wait_for(lock, settings_.idleWait, ready);
 }
 
 void SearchRun::StartThread(std::thread& thread, std::function<void()> body) {

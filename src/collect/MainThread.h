@@ -33,7 +33,7 @@ class Database;
 // the host's main thread; analysers never wait for it: the coordinator takes
 // their companies there in batches. Every thread waits on a condition
 // variable for the changes its own predicate reads and is woken only by those
-// (100 ms is the longest idle wait): analysers by queued pages, a crawler by
+// (RunSettings::idleWait is only a backstop): analysers by queued pages, a crawler by
 // its finished list pages, the coordinator by a freed slot, companies handed
 // over or a due auto-save; a stop wakes all.
 namespace corvane::collect {
@@ -52,6 +52,9 @@ struct RunSettings {
     bool debug = false;
     // Debug lines show whole pages; otherwise a page's first 300 characters.
     bool debugPages = false;
+    // The longest a worker waits without a wake-up: only a backstop, since
+    // every change a waiter needs wakes it.
+    std::chrono::milliseconds idleWait{100};
 };
 
 // How pages are downloaded (raw bytes and HTTP status): the ordinary client
@@ -217,7 +220,7 @@ private:
     void WakeAll();
     void WakeCoordinator();
     void ClearQueue(); // and the seen-link list
-    // The coordinator waits until ready() holds, a wake-up, or 100 ms at most.
+    // The coordinator waits until ready() holds, a wake-up, or the idle wait.
     void WaitFor(const std::function<bool()>& ready);
     bool Stopping() const { return stop_; }
     void StartThread(std::thread& thread, std::function<void()> body);

@@ -31,7 +31,8 @@ std::string SeenKey(const std::string& link) {
 void SearchRun::SearchThreadBody(std::size_t slotIndex) {
     CrawlerSlot& slot = *slots_[slotIndex];
     while (!Stopping() && !slot.stop) {
-        slot.WaitFor([this, &slot] { return Stopping() || slot.stop || MayStep(slot); });
+        slot.WaitFor(settings_.idleWait,
+                     [this, &slot] { return Stopping() || slot.stop || MayStep(slot); });
         if (!Stopping() && !slot.stop && MayStep(slot)) {
             MainSearch(slotIndex);
         }
