@@ -32,10 +32,10 @@ class Database;
 // Engine items and the result buffer are touched only inside steps handed to
 // the host's main thread; analysers never wait for it: the coordinator takes
 // their companies there in batches. Every thread waits on a condition
-// variable for the changes its own predicate reads and is woken only by those
-// (RunSettings::idleWait is only a backstop): analysers by queued pages, a crawler by
-// its finished list pages, the coordinator by a freed slot, companies handed
-// over or a due auto-save; a stop wakes all.
+// variable for the changes its own predicate reads and is woken only by
+// those (RunSettings::idleWait is only a backstop): analysers by queued
+// pages, a crawler by its finished list pages, the coordinator by a freed
+// slot, companies handed over or a due auto-save; a stop wakes all.
 namespace corvane::collect {
 
 struct RunSettings {
