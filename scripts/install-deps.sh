@@ -22,8 +22,8 @@ packages=(
 )
 if [ "${1:-}" = --bench ]; then
     # The collection benchmarks compare with Scrapy and curl on the same site,
-    # the CPU-bound one served by nginx.
-    packages+=(python3 python3-scrapy nginx-light curl)
+    # the CPU-bound one served by nginx; GNU time measures peak memory.
+    packages+=(python3 python3-scrapy nginx-light curl time)
 fi
 
 missing=()

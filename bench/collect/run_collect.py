@@ -58,13 +58,21 @@ def run_cli(cli, data, *args):
 
 def timed(command, log_path):
     """Runs command; returns (start and end in monotonic seconds, peak resident
-    memory in MB, CPU seconds, exit code)."""
+    memory in MB, CPU seconds, exit code).
+
+    The peak comes from GNU time: a child's ru_maxrss as wait4 reports it
+    starts from the RSS of the process that forked it, so this harness's own
+    memory (all the pages it wrote) would be counted as the program's."""
+    peak_file = log_path + ".peak"
     with open(log_path, "wb") as log:
         start = time.monotonic()
-        child = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT)
+        child = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file] + command,
+                                 stdout=log, stderr=subprocess.STDOUT)
         _, status, usage = os.wait4(child.pid, 0)
         end = time.monotonic()
-    return ((start, end), usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime,
+    with open(peak_file) as f:
+        peak_kb = int(f.read().split()[-1])
+    return ((start, end), peak_kb / 1024.0, usage.ru_utime + usage.ru_stime,
             os.waitstatus_to_exitcode(status))
 
 

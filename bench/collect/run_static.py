@@ -101,12 +101,37 @@ def run_curl(base, paths, work):
     return timed(command, os.path.join(work, "curl.log"))
 
 
+def run_corvane(cli, work, base, args, index):
+    """One search of the whole site into a fresh data folder; returns
+    (wall seconds, CPU seconds, peak MB, exit code, companies, with every field)."""
+    data = os.path.join(work, "data-%d" % index)
+    run_cli(cli, data, "init")
+    industry = run_cli(cli, data, "category", "add", "--industry", "--parent", "0",
+                       "Bench site").split()[0]
+    engine_file = os.path.join(work, "site.cpt")
+    engine = run_cli(cli, data, "engine", "import", engine_file, "--industry",
+                     industry).split()[0]
+    search = [cli, "--data", data, "search", "--engine", engine, "--threads",
+              str(args.threads), "--sites", "1"]
+    if args.perf:
+        search = ["perf", "record", "-F", "999", "-g", "-o", args.perf, "--"] + search
+    if index == 0:
+        print("$ " + " ".join(search))
+    span, peak, cpu, code = timed(search, os.path.join(work, "corvane-%d.log" % index))
+    rows = companies(os.path.join(data, "cominfo.jdb"),
+                     "SELECT %s FROM cominfo" % ", ".join(STORED_FIELDS))
+    shutil.rmtree(data)
+    return span[1] - span[0], cpu, peak, code, len(rows), sum(1 for row in rows if all(row))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True, help="folder with corvane-cli and bench_collect_site")
     parser.add_argument("--lists", type=int, default=500)
     parser.add_argument("--companies", type=int, default=20, help="companies per list page")
     parser.add_argument("--threads", type=int, default=10)
+    parser.add_argument("--runs", type=int, default=3,
+                        help="curl and corvane alternate this many times (the load changes)")
     parser.add_argument("--no-scrapy", action="store_true")
     parser.add_argument("--perf", help="record the search with perf into this file")
     args = parser.parse_args()
@@ -119,34 +144,24 @@ def main():
                        root)
     nginx, base = start_nginx(work, root)
     try:
-        print("%d static pages served by nginx at %s" % (len(paths), base))
-        span, _, cpu, code = run_curl(base, paths, work)
-        curl_rate = len(paths) / (span[1] - span[0])
-        print("curl --parallel --parallel-max 10: %.2f s, %.0f pages/s (exit %d)"
-              % (span[1] - span[0], curl_rate, code))
-
-        data = os.path.join(work, "data")
-        run_cli(cli, data, "init")
-        industry = run_cli(cli, data, "category", "add", "--industry", "--parent", "0",
-                           "Bench site").split()[0]
+        print("%d static pages served by nginx at %s, load average %.1f"
+              % (len(paths), base, os.getloadavg()[0]))
         engine_file = os.path.join(work, "site.cpt")
         with open(engine_file, "wb") as f:
             f.write(engine_line(base, args.lists))
-        engine = run_cli(cli, data, "engine", "import", engine_file, "--industry",
-                         industry).split()[0]
-        search = [cli, "--data", data, "search", "--engine", engine, "--threads",
-                  str(args.threads), "--sites", "1"]
-        if args.perf:
-            search = ["perf", "record", "-F", "999", "-g", "-o", args.perf, "--"] + search
-        print("$ " + " ".join(search))
-        span, peak, cpu, code = timed(search, os.path.join(work, "corvane.log"))
-        rows = companies(os.path.join(data, "cominfo.jdb"),
-                         "SELECT %s FROM cominfo" % ", ".join(STORED_FIELDS))
-        wall = span[1] - span[0]
-        print("corvane-cli search: %.2f s, %.0f pages/s (%.2f x curl), CPU %.2f s, peak memory "
-              "%.1f MB, exit %d, %d companies stored (%d with every field)"
-              % (wall, len(paths) / wall, len(paths) / wall / curl_rate, cpu, peak, code,
-                 len(rows), sum(1 for row in rows if all(row))))
+        ratios = []
+        for index in range(args.runs):
+            span, _, _, code = run_curl(base, paths, work)
+            curl_rate = len(paths) / (span[1] - span[0])
+            print("curl --parallel --parallel-max 10: %.2f s, %.0f pages/s (exit %d)"
+                  % (span[1] - span[0], curl_rate, code))
+            wall, cpu, peak, code, stored, full = run_corvane(cli, work, base, args, index)
+            ratios.append(len(paths) / wall / curl_rate)
+            print("corvane-cli search: %.2f s, %.0f pages/s (%.2f x curl), CPU %.2f s, peak "
+                  "memory %.1f MB, exit %d, %d companies stored (%d with every field)"
+                  % (wall, len(paths) / wall, ratios[-1], cpu, peak, code, stored, full))
+        print("corvane / curl, median of %d runs: %.2f (load average %.1f)"
+              % (len(ratios), sorted(ratios)[len(ratios) // 2], os.getloadavg()[0]))
         if not args.no_scrapy:
             out = os.path.join(work, "scrapy.db")
             spider = scrapy_command() + ["runspider", os.path.join(HERE, "directory_spider.py"),
@@ -154,9 +169,9 @@ def main():
             print("$ " + " ".join(spider))
             span, peak, cpu, code = timed(spider, os.path.join(work, "scrapy.log"))
             wall = span[1] - span[0]
-            print("scrapy: %.2f s, %.0f pages/s (%.2f x curl), CPU %.2f s, peak memory %.1f MB, "
-                  "exit %d" % (wall, len(paths) / wall, len(paths) / wall / curl_rate, cpu, peak,
-                               code))
+            print("scrapy: %.2f s, %.0f pages/s (%.2f x the last curl), CPU %.2f s, peak memory "
+                  "%.1f MB, exit %d" % (wall, len(paths) / wall, len(paths) / wall / curl_rate,
+                                        cpu, peak, code))
     finally:
         nginx.terminate()
         nginx.wait()

@@ -3,7 +3,10 @@
 #include "collect/MainThread.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,7 +18,9 @@ namespace corvane::collect {
 // One list page of a crawler, from its fetch until every company page it
 // queued is analysed.
 struct SearchRun::ListPage {
-    ListPage(int urlIndexOfPage, int pageNumber) : urlIndex(urlIndexOfPage), page(pageNumber) {}
+    ListPage(CrawlerSlot& slotOfPage, int urlIndexOfPage, int pageNumber)
+        : slot(slotOfPage), urlIndex(urlIndexOfPage), page(pageNumber) {}
+    CrawlerSlot& slot; // the crawler that fetched it, woken when it is finished
     const int urlIndex;
     const int page;
     // Fetching it or queueing its links: only this says its links are all queued.
@@ -47,6 +52,22 @@ struct SearchRun::CrawlerSlot {
     std::deque<std::shared_ptr<ListPage>> window;
     int doneUrlIndex = 0;
     int donePage = 0;
+
+    // The crawler waits here for its next step. Whoever changes what its
+    // predicate reads (a list page finished, the hold of an auto-save lifted,
+    // a stop) calls Wake() after the change; the lock in between means the
+    // crawler either sees the change or is already waiting for the wake-up.
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+
+    void WaitFor(std::chrono::milliseconds longest, const std::function<bool()>& ready) {
+        std::unique_lock lock(wakeMutex);
+        wake.wait_for(lock, longest, ready);
+    }
+    void Wake() {
+        { std::lock_guard lock(wakeMutex); }
+        wake.notify_one();
+    }
 
     // Drops the finished pages at the front, moving the done position on.
     // Call with windowMutex held.

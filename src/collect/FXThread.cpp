@@ -9,6 +9,7 @@
 #include "templates/TextClean.h"
 
 #include <exception>
+#include <span>
 #include <thread>
 
 namespace corvane::collect {
@@ -27,7 +28,7 @@ void SearchRun::FXThreadBody() {
 
 void SearchRun::WaitForPage() {
     std::unique_lock lock(queueMutex_);
-    queueReady_.wait_for(lock, std::chrono::milliseconds(100),
+    queueReady_.wait_for(lock, settings_.idleWait,
                          [this] { return Stopping() || !queue_.empty(); });
 }
 
@@ -42,9 +43,34 @@ void SearchRun::MainFX() {
     }
     // A page the stop caught before its companies were handed over stays
     // unfinished, so no save counts its list page done.
-    if (CompanyFX(*entry)) {
-        --entry->listPage->pending;
-        WakeAll();
+    std::optional<TCompany> company = CompanyFX(*entry);
+    if (!company) {
+        return;
+    }
+    if (company->name.empty()) {
+        FinishEntry(*entry->listPage);
+        return;
+    }
+    HandOver({std::move(*entry), std::move(*company)});
+}
+
+void SearchRun::FinishEntry(ListPage& listPage) {
+    if (--listPage.pending <= 0) {
+        listPage.slot.Wake();
+    }
+}
+
+// The analyser goes straight back to work: the coordinator takes the batch
+// to the main thread, woken by the first company of each batch.
+void SearchRun::HandOver(Analysed analysed) {
+    bool first = false;
+    {
+        std::lock_guard lock(handOverMutex_);
+        handOvers_.push_back(std::move(analysed));
+        first = !handOversWaiting_.exchange(true);
+    }
+    if (first) {
+        WakeCoordinator();
     }
 }
 
@@ -97,20 +123,19 @@ std::string SearchRun::FetchExtraPage(const TEngine& engine, const std::string& 
     return engine.AutoEncoding() ? PageToGbk(page.body, page.contentType) : page.body;
 }
 
-// True once the page is dealt with: its companies handed over, or none found.
-bool SearchRun::CompanyFX(const PageEntry& entry) {
+std::optional<TCompany> SearchRun::CompanyFX(const PageEntry& entry) {
     if (Stopping()) {
-        return false;
+        return std::nullopt;
     }
     if (entry.url.empty()) {
-        return true;
+        return TCompany();
     }
     const TEngine& engine = *entry.engine;
     TCompany company;
     try {
         const auto page = FetchCompanyPages(engine, entry.url, entry.engineRow);
         if (!page) {
-            return true; // a failed page: counted and logged, nothing to hand over
+            return TCompany(); // a failed page: counted and logged, nothing to hand over
         }
         const std::string firstAddress = entry.url.substr(0, entry.url.find('^'));
         company = GetCompany(firstAddress, *page, engine, [this, &engine](const std::string& url) {
@@ -119,31 +144,54 @@ bool SearchRun::CompanyFX(const PageEntry& entry) {
     } catch (const std::exception& error) {
         DebugLog("company page " + entry.url + " not analysed: " + error.what());
         GaveNothing(entry.url, std::string("company page not analysed: ") + error.what());
-        return true;
+        return TCompany();
     }
-    const std::size_t count = SplitText(company.name, "^").size();
-    bool handedOver = false;
-    OnMain([&] {
-        if (Stopping()) {
-            return;
-        }
-        handedOver = true;
-        if (listReloaded_) {
-            return;
-        }
-        if (company.name.empty()) {
-            Count(entry.engineRow, [](EngineCounts& counts) { ++counts.companyPagesWithoutName; });
-            Debug(texts::NoNameLabel() + entry.url);
-            GaveNothing(entry.url, "name template found nothing");
-            return;
-        }
-        SaveCompany(company, count, entry, engine.id);
-    });
-    return handedOver;
+    if (Stopping()) {
+        return std::nullopt;
+    }
+    if (company.name.empty() && !listReloaded_) {
+        Count(entry.engineRow, [](EngineCounts& counts) { ++counts.companyPagesWithoutName; });
+        Debug(texts::NoNameLabel() + entry.url);
+        GaveNothing(entry.url, "name template found nothing");
+    }
+    return company;
 }
 
-void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,
-                            int engineId) {
+// Main thread. The rows reach the buffer and the journal before their pages
+// count as finished, so no save records progress past an unsaved row.
+void SearchRun::DeliverHandOvers() {
+    if (Stopping()) {
+        return; // left unfinished, fetched again by the next run
+    }
+    std::vector<Analysed> batch;
+    {
+        std::lock_guard lock(handOverMutex_);
+        batch.swap(handOvers_);
+        handOversWaiting_ = false;
+    }
+    if (batch.empty()) {
+        return;
+    }
+    const std::size_t first = results_.size();
+    if (!listReloaded_) {
+        for (const Analysed& analysed : batch) {
+            SaveCompany(analysed.company, analysed.entry);
+        }
+    }
+    if (journal_ && results_.size() > first) {
+        journal_->Append(std::span(results_).subspan(first));
+    }
+    resultRows_ = results_.size();
+    host_.SetStatus(texts::Searched() + std::to_string(searched_.load()), 2);
+    host_.SetStatus(texts::SearchTime() + ElapsedText(startTime_), 3);
+    for (Analysed& analysed : batch) {
+        FinishEntry(*analysed.entry.listPage);
+    }
+}
+
+void SearchRun::SaveCompany(const TCompany& company, const PageEntry& entry) {
+    const std::size_t count = SplitText(company.name, "^").size();
+    const int engineId = entry.engine->id;
     std::size_t kept = 0;
     for (std::size_t index = 0; index < count; ++index) {
         ResultRow row = MakeResultRow(company, index, entry.url, engineId);
@@ -155,13 +203,7 @@ void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const Pa
         if (settings_.debug) {
             Debug(texts::CompanyLabel() + RowDebugText(row));
         }
-        host_.SetStatus(texts::Searched() + std::to_string(searched_.load()), 2);
-        host_.SetStatus(texts::SearchTime() + ElapsedText(startTime_), 3);
         results_.push_back(std::move(row));
-        if (journal_) {
-            journal_->Append(results_.back());
-        }
-        resultRows_ = results_.size();
         host_.ResultAdded(results_.back(), results_.size());
     }
     Count(entry.engineRow,
@@ -169,7 +211,6 @@ void SearchRun::SaveCompany(const TCompany& company, std::size_t count, const Pa
     EngineItem& item = engines_[entry.engineRow];
     item.engine.resultCount += static_cast<int>(kept);
     host_.EngineRowChanged(entry.engineRow);
-    WakeAll();
 }
 
 } // namespace corvane::collect

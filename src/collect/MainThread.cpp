@@ -104,6 +104,9 @@ void SearchRun::S4Click() {
         return;
     }
     running_ = false;
+    // What the analysers have handed over is kept; pages analysed after this
+    // stay unfinished and are fetched again by the next run.
+    DeliverHandOvers();
     stop_ = true;
     host_.SetStatus(texts::Stopping(), 0);
     WakeAll();
@@ -197,10 +200,20 @@ std::size_t SearchRun::RemainingEngines() const {
 // --- coordinator ---------------------------------------------------------
 
 void SearchRun::SystemThreadBody() {
+    // Slots are filled when one is freed, else looked at every 100 ms
+    // (engines ticked meanwhile), not on every batch of companies.
+    constexpr auto kLookPeriod = std::chrono::milliseconds(100);
+    auto lastLook = std::chrono::steady_clock::time_point();
     while (!Stopping()) {
-        slotFreed_ = false;
-        if (!GetStop()) {
-            OnMain([this] { MainDown(); });
+        const auto now = std::chrono::steady_clock::now();
+        if (slotFreed_.exchange(false) || now - lastLook >= kLookPeriod) {
+            lastLook = now;
+            if (!GetStop()) {
+                OnMain([this] { MainDown(); });
+            }
+        }
+        if (handOversWaiting_) {
+            OnMain([this] { DeliverHandOvers(); });
         }
         if (journal_) {
             journal_->SyncIfDue();
@@ -214,9 +227,7 @@ void SearchRun::SystemThreadBody() {
             held_ = false;
             WakeAll();
         }
-        // A freed slot wakes the loop at once; otherwise it looks again after
-        // 100 ms (engines ticked meanwhile).
-        WaitFor([this] { return Stopping() || slotFreed_ || AutoSaveDue(); });
+        WaitFor([this] { return Stopping() || slotFreed_ || handOversWaiting_ || AutoSaveDue(); });
     }
 }
 
@@ -324,10 +335,6 @@ void SearchRun::CommitFinishedPages() {
     }
 }
 
-// Rows first, on disk in the journal and then in cominfo.jdb; only then the
-// progress that counts their pages done. A failure in between can only make
-// a later run fetch a page again, never skip one. Returns false when the rows
-// could not be stored (they stay in the buffer and the journal).
 // The engine's pages done are the last list page such that it and every
 // page before it have all their company pages analysed.
 void SearchRun::RecordProgress(CrawlerSlot& slot) {
@@ -341,6 +348,11 @@ void SearchRun::RecordProgress(CrawlerSlot& slot) {
     engine.pagesDone = slot.donePage;
 }
 
+// Rows first, on disk in cominfo.jdb (or, when it refuses them, in the synced
+// journal); only then the progress that counts their pages done. A failure in
+// between can only make a later run fetch a page again, never skip one.
+// Returns false when the rows could not be stored (they stay in the buffer
+// and the journal).
 bool SearchRun::SaveSearchResults() {
     if (saving_) {
         return false;
@@ -362,10 +374,9 @@ bool SearchRun::SaveSearchResults() {
     return rowsSaved;
 }
 
+// A stored row is on the disk by the durable commit; the journal needs a
+// sync of its own only for rows the database refused.
 bool SearchRun::SaveRows() {
-    if (journal_) {
-        journal_->Sync();
-    }
     try {
         const InsertOutcome outcome = InsertResultRows(cominfoDb_, results_);
         // Repeats of stored companies (a page fetched again after a resume)
@@ -379,6 +390,9 @@ bool SearchRun::SaveRows() {
     } catch (const std::exception& error) {
         saveProblem_ = std::string("result rows not saved: ") + error.what();
         DebugLog(saveProblem_);
+        if (journal_) {
+            journal_->Sync();
+        }
         return false;
     }
     if (journal_) {
@@ -547,12 +561,21 @@ bool SearchRun::OnMain(const std::function<void()>& step) {
 }
 
 void SearchRun::WakeAll() {
-    { std::lock_guard lock(waitMutex_); }
-    wake_.notify_all();
+    WakeCoordinator();
+    for (const auto& slot : slots_) {
+        slot->Wake();
+    }
     if (Stopping()) {
         { std::lock_guard lock(queueMutex_); }
         queueReady_.notify_all();
     }
+}
+
+// Every waiter on wake_ is told: the pauses wait there too, and one woken in
+// the coordinator's place would leave it asleep.
+void SearchRun::WakeCoordinator() {
+    { std::lock_guard lock(waitMutex_); }
+    wake_.notify_all();
 }
 
 void SearchRun::ClearQueue() {
@@ -563,7 +586,7 @@ void SearchRun::ClearQueue() {
 
 void SearchRun::WaitFor(const std::function<bool()>& ready) {
     std::unique_lock lock(waitMutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(100), ready);
+    wake_.wait_for(lock, settings_.idleWait, ready);
 }
 
 void SearchRun::StartThread(std::thread& thread, std::function<void()> body) {

@@ -29,10 +29,13 @@ class Database;
 
 // The collection run: one coordinator (TSystemThread), up to MaxSearch list
 // crawlers (TSearchThread) and MaxThread company-page analysers (TFXThread).
-// Engine items, the page queue, the result buffer and the seen-link list are
-// touched only inside steps handed to the host's main thread; workers wait on
-// a condition variable and wake as soon as their work arrives (100 ms is the
-// longest idle wait).
+// Engine items and the result buffer are touched only inside steps handed to
+// the host's main thread; analysers never wait for it: the coordinator takes
+// their companies there in batches. Every thread waits on a condition
+// variable for the changes its own predicate reads and is woken only by
+// those (RunSettings::idleWait is only a backstop): analysers by queued
+// pages, a crawler by its finished list pages, the coordinator by a freed
+// slot, companies handed over or a due auto-save; a stop wakes all.
 namespace corvane::collect {
 
 struct RunSettings {
@@ -49,6 +52,9 @@ struct RunSettings {
     bool debug = false;
     // Debug lines show whole pages; otherwise a page's first 300 characters.
     bool debugPages = false;
+    // The longest a worker waits without a wake-up: only a backstop, since
+    // every change a waiter needs wakes it.
+    std::chrono::milliseconds idleWait{100};
 };
 
 // How pages are downloaded (raw bytes and HTTP status): the ordinary client
@@ -132,6 +138,11 @@ private:
         std::shared_ptr<const TEngine> engine;
         std::string url; // one address, or several joined by "^"
     };
+    // A company page analysed, waiting for the main thread.
+    struct Analysed {
+        PageEntry entry;
+        TCompany company;
+    };
 
     // Coordinator (TSystemThread).
     void SystemThreadBody();
@@ -174,9 +185,17 @@ private:
     void MainFX();
     std::optional<PageEntry> GetNewPage();
     void WaitForPage();
-    bool CompanyFX(const PageEntry& entry);
-    void SaveCompany(const TCompany& company, std::size_t count, const PageEntry& entry,
-                     int engineId);
+    // The companies of the page (an empty name when it gave none), or nothing
+    // when a stop caught it first.
+    std::optional<TCompany> CompanyFX(const PageEntry& entry);
+    void HandOver(Analysed analysed);
+    // Main thread (the coordinator's step, and the stop): stores the
+    // companies handed over so far.
+    void DeliverHandOvers();
+    void SaveCompany(const TCompany& company, const PageEntry& entry);
+    // One company page of the list page dealt with; wakes its crawler when
+    // it was the last.
+    static void FinishEntry(ListPage& listPage);
     // The company page and its parts joined, or nothing when one of them failed.
     std::optional<std::string> FetchCompanyPages(const TEngine& engine, const std::string& sURL,
                                                  std::size_t row);
@@ -199,8 +218,9 @@ private:
     bool OnMain(const std::function<void()>& step);
     // Wakes the coordinator and the crawlers (and, on a stop, the analysers).
     void WakeAll();
+    void WakeCoordinator();
     void ClearQueue(); // and the seen-link list
-    // Waits until ready() holds, a wake-up, or 100 ms at most.
+    // The coordinator waits until ready() holds, a wake-up, or the idle wait.
     void WaitFor(const std::function<bool()>& ready);
     bool Stopping() const { return stop_; }
     void StartThread(std::thread& thread, std::function<void()> body);
@@ -235,6 +255,7 @@ private:
     std::atomic<std::size_t> nextAutoSave_{0};
     std::chrono::steady_clock::time_point startTime_;
 
+    // The coordinator waits here, and so do the pauses, which only a stop ends.
     std::mutex waitMutex_;
     std::condition_variable wake_;
 
@@ -259,6 +280,12 @@ private:
     // Per engine row; any thread.
     mutable std::mutex countsMutex_;
     std::vector<EngineCounts> counts_;
+
+    // Companies analysed and not yet delivered to the main thread; the
+    // coordinator takes them there in batches.
+    std::mutex handOverMutex_;
+    std::vector<Analysed> handOvers_;
+    std::atomic<bool> handOversWaiting_{false};
 
     // The page queue and the seen-link list, shared by crawlers and analysers
     // without a trip through the main thread; idle analysers wait on

@@ -8,14 +8,15 @@
 namespace corvane::collect {
 
 bool MainThreadLoop::Run(const std::function<void()>& step) {
-    Task task{&step};
+    Task task;
+    task.step = &step;
     std::unique_lock lock(mutex_);
     if (closed_) {
         return false;
     }
     tasks_.push_back(&task);
     wake_.notify_one();
-    finished_.wait(lock, [&task] { return task.done; });
+    task.finished.wait(lock, [&task] { return task.done; });
     return task.ran;
 }
 
@@ -39,7 +40,9 @@ void MainThreadLoop::PumpUntil(const std::function<bool()>& done,
         lock.lock();
         task->ran = true;
         task->done = true;
-        finished_.notify_all();
+        // Under the lock: once it sees done, the worker may return and take
+        // the task with it.
+        task->finished.notify_one();
     }
 }
 
@@ -56,9 +59,9 @@ void MainThreadLoop::Close() {
     closed_ = true;
     for (Task* task : tasks_) {
         task->done = true;
+        task->finished.notify_one();
     }
     tasks_.clear();
-    finished_.notify_all();
 }
 
 } // namespace corvane::collect

@@ -28,15 +28,17 @@ public:
     void Close();
 
 private:
+    // Each waiting worker has its own condition variable: a finished step
+    // wakes only the worker that handed it over.
     struct Task {
-        const std::function<void()>* step;
+        const std::function<void()>* step = nullptr;
+        std::condition_variable finished; // run or dropped
         bool done = false;
         bool ran = false;
     };
 
     std::mutex mutex_;
-    std::condition_variable wake_;     // pumping thread: a task arrived
-    std::condition_variable finished_; // workers: a task was run or dropped
+    std::condition_variable wake_; // pumping thread: a task arrived
     std::deque<Task*> tasks_;
     bool closed_ = false;
     bool woken_ = false;

@@ -77,11 +77,15 @@ void ResultJournal::Close() noexcept {
     }
 }
 
-bool ResultJournal::Append(const ResultRow& row) {
+bool ResultJournal::Append(std::span<const ResultRow> rows) {
     if (fd_ < 0) {
         return false;
     }
-    if (!WriteAll(fd_, EncodeJournalRecord(row))) {
+    std::string records;
+    for (const ResultRow& row : rows) {
+        records += EncodeJournalRecord(row);
+    }
+    if (!WriteAll(fd_, records)) {
         const int error = errno;
         // A torn record would hide every later one from the reader.
         if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0 ||
@@ -89,11 +93,11 @@ bool ResultJournal::Append(const ResultRow& row) {
             DebugLog("journal " + file_.string() + ": cannot undo a partial record");
         }
         DebugLog("journal " + file_.string() +
-                 ": row not written: " + std::generic_category().message(error));
+                 ": rows not written: " + std::generic_category().message(error));
         return false;
     }
-    size_ = static_cast<std::size_t>(::lseek(fd_, 0, SEEK_CUR));
-    ++rows_;
+    size_ += records.size();
+    rows_ += rows.size();
     dirty_ = true;
     return true;
 }

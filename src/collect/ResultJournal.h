@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 
 // The result journal of one run: every collected row is appended to a file
@@ -31,9 +32,9 @@ public:
     ResultJournal(const ResultJournal&) = delete;
     ResultJournal& operator=(const ResultJournal&) = delete;
 
-    // Appends one row (the thread that saves rows). false when the row could
-    // not be written; the file is then left as it was before the row.
-    bool Append(const ResultRow& row);
+    // Appends rows in one write (the thread that saves rows). false when they
+    // could not be written; the file is then left as it was before them.
+    bool Append(std::span<const ResultRow> rows);
     // Forces what was appended onto the disk; false when that failed. Safe
     // from another thread while rows are appended.
     bool Sync();

@@ -28,7 +28,8 @@ std::string SeenKey(const std::string& link) {
 void SearchRun::SearchThreadBody(std::size_t slotIndex) {
     CrawlerSlot& slot = *slots_[slotIndex];
     while (!Stopping() && !slot.stop) {
-        WaitFor([this, &slot] { return Stopping() || slot.stop || MayStep(slot); });
+        slot.WaitFor(settings_.idleWait,
+                     [this, &slot] { return Stopping() || slot.stop || MayStep(slot); });
         if (!Stopping() && !slot.stop && MayStep(slot)) {
             MainSearch(slotIndex);
         }
@@ -101,29 +102,24 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
 }
 
 void SearchRun::FetchNextListPage(CrawlerSlot& slot) {
-    std::shared_ptr<ListPage> listPage;
-    const bool advanced = OnMain([this, &slot, &listPage] {
-        if (Stopping()) {
-            return;
-        }
-        RecordProgress(slot);
-        ++slot.currentPage;
-        listPage = std::make_shared<ListPage>(slot.urlIndex, slot.currentPage);
-        std::lock_guard lock(slot.windowMutex);
-        slot.window.push_back(listPage);
-    });
-    if (!advanced || !listPage) {
+    // No trip to the main thread: the engine's progress is taken from the
+    // window before every save and at the end.
+    if (Stopping()) {
         return;
     }
-    // However the page ends (fetched, failed, skipped), its links are all queued then.
+    const auto listPage = std::make_shared<ListPage>(slot, slot.urlIndex, slot.currentPage + 1);
+    {
+        std::lock_guard lock(slot.windowMutex);
+        slot.window.push_back(listPage);
+    }
+    ++slot.currentPage;
+    // However the page ends (fetched, failed, skipped), its links are all
+    // queued then. Only this crawler waits for it, and it looks again before
+    // it waits.
     struct ListingEnds {
         ListPage& page;
-        SearchRun& run;
-        ~ListingEnds() {
-            page.listing = false;
-            run.WakeAll();
-        }
-    } listingEnds{*listPage, *this};
+        ~ListingEnds() { page.listing = false; }
+    } listingEnds{*listPage};
     std::string address;
     try {
         address = BuildPageUrl(slot.currentUrlTemplate, listPage->page);

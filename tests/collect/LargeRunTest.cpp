@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -64,7 +65,10 @@ TEST_F(LargeRunTest, AutoSaveKeepsTheBufferNearItsSizeAndLosesNothing) {
     settings.autoSaveCount = 100;
     const Outcome outcome = Run({101}, settings);
     ASSERT_TRUE(outcome.endedByItself);
-    EXPECT_LE(outcome.maxBufferedRows, 100u + static_cast<std::size_t>(settings.maxThread));
+    // Companies reach the buffer in batches, each at most the company pages
+    // of the list pages not yet finished.
+    const auto batch = static_cast<std::size_t>((settings.listAhead + 1) * kLinksPerPage);
+    EXPECT_LE(outcome.maxBufferedRows, 100u + batch);
     const std::multiset<std::string> stored = StoredNames();
     const std::set<std::string> expected = ExpectedNames(101, "list", 15);
     EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), expected);
@@ -149,6 +153,41 @@ TEST_F(LargeRunTest, StopAndResumeLoseNoCompanyAndResumeWhereTheyStopped) {
                                      [](const std::string& page) { return page[0] == 'a'; }));
         }
     }
+}
+
+// Time-outs far longer than the test: a lost wake-up leaves a thread asleep
+// and the run unfinished rather than slower. A stop, a resume, auto-saves,
+// list pages one at a time and ahead, and an engine taking a freed slot.
+TEST_F(LargeRunTest, WakeUpsAloneCarryARunToItsEnd) {
+    InsertGeneratedEngine(Main(), ServerBase(), 101, "list", 6);
+    InsertGeneratedEngine(Main(), ServerBase(), 102, "a^b", 3);
+    InsertGeneratedEngine(Main(), ServerBase(), 103, "list", 4);
+    collect::RunSettings settings = QuickSettings();
+    settings.autoSaveCount = 25;
+    settings.idleWait = std::chrono::hours(1);
+    // Only a watchdog: a run still going by then is stopped and fails below.
+    const auto start = std::chrono::steady_clock::now();
+    const auto hung = [start] {
+        return std::chrono::steady_clock::now() - start > std::chrono::minutes(2);
+    };
+
+    settings.listAhead = 0;
+    const Outcome stopped = Run({101, 102, 103}, settings, {}, [&](const collect::SearchRun& run) {
+        return run.SearchedCount() >= 60 || hung();
+    });
+    ASSERT_TRUE(stopped.started);
+    settings.listAhead = 2;
+    const Outcome resumed =
+        Run({101, 102, 103}, settings, {}, [&](const collect::SearchRun&) { return hung(); });
+    EXPECT_FALSE(hung());
+    EXPECT_TRUE(resumed.endedByItself);
+
+    std::set<std::string> expected = ExpectedNames(101, "list", 6);
+    expected.merge(ExpectedNames(102, "a^b", 3));
+    expected.merge(ExpectedNames(103, "list", 4));
+    const std::multiset<std::string> stored = StoredNames();
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), expected);
+    EXPECT_EQ(stored.size(), expected.size());
 }
 
 TEST_F(LargeRunTest, WithoutListAheadTheNextListPageWaitsForEveryCompanyOfThePageBefore) {

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 namespace corvane::collect {
 namespace {
@@ -113,9 +114,8 @@ protected:
 TEST_F(JournalFoldTest, AKilledRunsRowsAreFoldedOnceAtTheNextStart) {
     {
         auto journal = ResultJournal::Create(dir.Path());
-        ASSERT_TRUE(journal->Append(FullRow()));
-        ASSERT_TRUE(journal->Append(Row(7, "u1", "a")));
-        ASSERT_TRUE(journal->Append(Row(7, "u1", "b")));
+        ASSERT_TRUE(journal->Append(std::vector{FullRow(), Row(7, "u1", "a")}));
+        ASSERT_TRUE(journal->Append(std::vector{Row(7, "u1", "b")}));
         EXPECT_TRUE(journal->Sync());
         // While the run lives, no fold takes its rows.
         EXPECT_EQ(Fold().rows, 0u);
@@ -153,7 +153,7 @@ TEST_F(JournalFoldTest, AKilledRunsRowsAreFoldedOnceAtTheNextStart) {
 TEST_F(JournalFoldTest, ALockedDatabaseKeepsTheJournalForTheNextStart) {
     {
         auto journal = ResultJournal::Create(dir.Path());
-        ASSERT_TRUE(journal->Append(Row(7, "u1", "a")));
+        ASSERT_TRUE(journal->Append(std::vector{Row(7, "u1", "a")}));
     }
     FoldOutcome waiting;
     {
@@ -179,16 +179,16 @@ TEST_F(JournalFoldTest, ALockedDatabaseKeepsTheJournalForTheNextStart) {
 
 TEST_F(JournalFoldTest, ClearAndRemoveLeaveNothingToFold) {
     auto journal = ResultJournal::Create(dir.Path());
-    ASSERT_TRUE(journal->Append(Row(7, "u1", "a")));
+    ASSERT_TRUE(journal->Append(std::vector{Row(7, "u1", "a")}));
     ASSERT_TRUE(journal->Clear());
-    ASSERT_TRUE(journal->Append(Row(7, "u2", "b")));
+    ASSERT_TRUE(journal->Append(std::vector{Row(7, "u2", "b")}));
     EXPECT_EQ(journal->Rows(), 1u);
     const JournalContents contents = DecodeJournal(test::ReadFileBytes(journal->File()));
     ASSERT_EQ(contents.rows.size(), 1u);
     EXPECT_EQ(contents.rows[0].name, "b");
     journal->Remove();
     EXPECT_FALSE(std::filesystem::exists(journal->File()));
-    EXPECT_FALSE(journal->Append(Row(7, "u3", "c")));
+    EXPECT_FALSE(journal->Append(std::vector{Row(7, "u3", "c")}));
     EXPECT_EQ(Fold().rows, 0u);
 }
 
