@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build and start
     build-essential cmake ninja-build pkg-config git
-    libcurl4-openssl-dev libpcre2-dev libsqlite3-dev libxlsxwriter-dev libsecret-1-dev
+    libcurl4-openssl-dev ca-certificates libpcre2-dev libsqlite3-dev libxlsxwriter-dev libsecret-1-dev
     qt6-base-dev qt6-webengine-dev qtkeychain-qt6-dev libqt6svg6 adwaita-icon-theme fonts-wqy-microhei
     # tests and CI: test support (zlib), source checks, the Clang builds with
     # sanitizers and libFuzzer, the mail server and keyring, the desktop
