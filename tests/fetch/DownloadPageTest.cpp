@@ -147,7 +147,9 @@ TEST(DownloadPageTest, HttpsIsNeverFetchedAsPlainHttp) {
 
     const std::string address = "https://127.0.0.1:" + std::to_string(server.Port()) + "/p";
     EXPECT_EQ(DownloadPage(session, address), "");
-    // The client went to the server's port (to talk TLS) and sent no plain request.
+    // The client went to the server's port (to talk TLS) and sent no plain
+    // request. It may give up before the server has taken the connection.
+    EXPECT_TRUE(server.WaitForConnections(1, std::chrono::seconds(10)));
     EXPECT_EQ(server.ConnectionCount(), 1);
     EXPECT_EQ(server.RequestCount(), 0u);
 }

@@ -350,6 +350,11 @@ bool LocalHttpServer::WaitForRequests(std::size_t count, std::chrono::millisecon
     return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
+bool LocalHttpServer::WaitForConnections(int count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return connectionCount_.load() >= count; });
+}
+
 void LocalHttpServer::AcceptLoop() {
     while (!stopping_) {
         pollfd waiting{listenFd_, POLLIN, 0};
@@ -360,7 +365,12 @@ void LocalHttpServer::AcceptLoop() {
         if (fd < 0) {
             continue;
         }
-        const int connectionId = ++connectionCount_;
+        int connectionId = 0;
+        {
+            std::lock_guard lock(mutex_);
+            connectionId = ++connectionCount_;
+        }
+        changed_.notify_all();
         ReapFinishedWorkers();
         auto done = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard lock(workersMutex_);

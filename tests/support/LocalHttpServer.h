@@ -108,6 +108,8 @@ public:
     void ClearRequests();
     // Waits until at least count requests have arrived; false on time-out.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until at least count connections have been accepted; false on time-out.
+    bool WaitForConnections(int count, std::chrono::milliseconds timeout) const;
 
 private:
     struct Worker {
