@@ -84,5 +84,13 @@ CREATE TABLE dqdyb (
     dycode TEXT
 );
 
+-- Which program searches which engine when several collect into one database:
+-- the worker (host:process) and its last heartbeat (seconds, the database's clock).
+CREATE TABLE engineclaim (
+    engineid INTEGER NOT NULL PRIMARY KEY,
+    worker TEXT,
+    heartbeat INTEGER DEFAULT 0
+);
+
 CREATE INDEX engine_category ON engine (hy, dq, bz);
 CREATE INDEX dqdyb_engine ON dqdyb (engineid);

@@ -6,12 +6,14 @@ set -euo pipefail
 packages=(
     # build and start
     build-essential cmake ninja-build pkg-config git
-    libcurl4-openssl-dev ca-certificates libpcre2-dev libsqlite3-dev libxlsxwriter-dev libsecret-1-dev
+    libcurl4-openssl-dev ca-certificates libpcre2-dev libsqlite3-dev libpq-dev libxlsxwriter-dev libsecret-1-dev
     qt6-base-dev qt6-webengine-dev qtkeychain-qt6-dev libqt6svg6 adwaita-icon-theme fonts-wqy-microhei
     # tests and CI: test support (zlib), source checks, the Clang builds with
     # sanitizers and libFuzzer, the mail server and keyring, the desktop
     # end-to-end test
     zlib1g-dev libgtest-dev libgmock-dev sqlite3 clang-format
+    # the shared database's tests start their own PostgreSQL server
+    postgresql
     clang libfuzzer-14-dev libclang-rt-14-dev
     python3-aiosmtpd openssl libsecret-tools gnome-keyring dbus-daemon
     # the real readers of exported spreadsheets

@@ -16,12 +16,14 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 // What a command gets: its output streams (UTF-8), the data folder chosen
-// with --data, if any, and standard input for the few that read it.
+// with --data, if any, standard input for the few that read it, and the
+// shared database chosen with --db, if any.
 struct CliContext {
     std::ostream& out;
     std::ostream& err;
     std::optional<std::filesystem::path> dataDir;
     std::istream& in = std::cin;
+    std::optional<std::string> databaseUrl = std::nullopt;
 };
 
 struct CliCommand {

@@ -9,8 +9,9 @@
 namespace corvane::cli {
 namespace {
 
-constexpr std::string_view kProgramUsage = "usage: corvane-cli [--data DIR] COMMAND [ARGS...]\n"
-                                           "       corvane-cli COMMAND --help\n";
+constexpr std::string_view kProgramUsage =
+    "usage: corvane-cli [--data DIR] [--db URL] COMMAND [ARGS...]\n"
+    "       corvane-cli COMMAND --help\n";
 
 void PrintProgramHelp(std::ostream& out) {
     out << kProgramUsage << "\ncommands:\n";
@@ -19,7 +20,10 @@ void PrintProgramHelp(std::ostream& out) {
         out << std::string(command.name.size() < 12 ? 12 - command.name.size() : 1, ' ');
         out << command.summary << "\n";
     }
-    out << "\nThe data folder is --data DIR, else $CORVANE_HOME, else ~/.local/share/Corvane.\n";
+    out << "\nThe data folder is --data DIR, else $CORVANE_HOME, else ~/.local/share/Corvane.\n"
+           "The store is the shared PostgreSQL database of --db URL, else $CORVANE_DB, else the\n"
+           "URL in db.conf of the data folder, else the data folder's own files. Passwords come\n"
+           "from ~/.pgpass or PGPASSWORD.\n";
 }
 
 bool WantsHelp(const std::vector<std::string>& args) {
@@ -54,12 +58,16 @@ int RunCli(const std::vector<std::string>& argv, std::istream& in, std::ostream&
            std::ostream& err) {
     CliContext context{out, err, std::nullopt, in};
     std::size_t next = 1;
-    while (next < argv.size() && argv[next] == "--data") {
+    while (next < argv.size() && (argv[next] == "--data" || argv[next] == "--db")) {
         if (next + 1 >= argv.size()) {
-            err << "corvane-cli: --data needs a folder\n" << kProgramUsage;
+            err << "corvane-cli: " << argv[next] << " needs a value\n" << kProgramUsage;
             return kExitUsage;
         }
-        context.dataDir = argv[next + 1];
+        if (argv[next] == "--data") {
+            context.dataDir = argv[next + 1];
+        } else {
+            context.databaseUrl = argv[next + 1];
+        }
         next += 2;
     }
     if (next >= argv.size()) {

@@ -35,6 +35,14 @@ constexpr std::array kCommands = {
                RunCompanies},
     CliCommand{"compact", "reclaim the space of deleted rows in both database files",
                "usage: corvane-cli [--data DIR] compact\n", RunCompact},
+    CliCommand{"db", "copy a store into a shared database or back, keeping every id",
+               "usage: corvane-cli [--data DIR] db copy --from (FOLDER | URL) --to (FOLDER | URL)\n"
+               "  Copies every engine, category, company, favourite folder, setting and mail\n"
+               "  table of one store into another with the same ids: a data folder into a\n"
+               "  shared PostgreSQL database (postgresql:// URL) or back. The target must hold\n"
+               "  no engines and no companies yet. Progress goes to stderr, the number of rows\n"
+               "  copied to stdout.\n",
+               RunDb},
     CliCommand{"decrypt", "decipher a company-name template",
                "usage: corvane-cli decrypt HEX [--key KEY]\n"
                "  Prints the plain text of the cipher text HEX, deciphered with KEY or the\n"

@@ -8,6 +8,7 @@ namespace corvane::cli {
 int RunCategory(CliContext& context, const std::vector<std::string>& args);
 int RunCompanies(CliContext& context, const std::vector<std::string>& args);
 int RunCompact(CliContext& context, const std::vector<std::string>& args);
+int RunDb(CliContext& context, const std::vector<std::string>& args);
 int RunDecrypt(CliContext& context, const std::vector<std::string>& args);
 int RunDedupe(CliContext& context, const std::vector<std::string>& args);
 int RunEncrypt(CliContext& context, const std::vector<std::string>& args);

@@ -2,6 +2,7 @@
 
 #include "base/DebugLog.h"
 #include "collect/JournalFold.h"
+#include "store/StoreChoice.h"
 
 namespace corvane::cli {
 namespace {
@@ -25,7 +26,8 @@ void FoldJournals(CliContext& context, store::DataStore& store) {
 
 std::unique_ptr<store::DataStore> OpenStoreForCli(CliContext& context, store::OpenStatus* status) {
     const auto folder = store::ResolveDataFolder(context.dataDir);
-    store::OpenResult result = store::OpenDataFolder(folder);
+    store::OpenResult result =
+        store::OpenChosenStore(store::ChooseStore(context.databaseUrl, folder), folder);
     if (status != nullptr) {
         *status = result.status;
     }

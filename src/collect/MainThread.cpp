@@ -71,6 +71,8 @@ bool SearchRun::B1Click() {
     }
     FoldEarlierJournals();
     StartJournal();
+    claims_.emplace(mainDb_, ThisWorkerName(), std::chrono::seconds(settings_.claimTimeout));
+    claimed_.clear();
     stored_.clear();
     for (const EngineItem& item : engines_) {
         const TEngine& engine = item.engine;
@@ -137,6 +139,7 @@ void SearchRun::S4Click() {
             journal_->Sync(); // closed with the run; the next start folds it
         }
     }
+    ReleaseClaims(true);
     ReportCounts();
     host_.RunEnded(byItself_);
 }
@@ -203,9 +206,16 @@ void SearchRun::SystemThreadBody() {
     // Slots are filled when one is freed, else looked at every 100 ms
     // (engines ticked meanwhile), not on every batch of companies.
     constexpr auto kLookPeriod = std::chrono::milliseconds(100);
+    // Four heartbeats per time-out: a slow one does not lose the claims.
+    const auto renewPeriod = std::chrono::milliseconds(settings_.claimTimeout * 1000 / 4);
     auto lastLook = std::chrono::steady_clock::time_point();
+    auto lastRenewal = std::chrono::steady_clock::now();
     while (!Stopping()) {
         const auto now = std::chrono::steady_clock::now();
+        if (now - lastRenewal >= renewPeriod) {
+            lastRenewal = now;
+            OnMain([this] { RenewClaims(); });
+        }
         if (slotFreed_.exchange(false) || now - lastLook >= kLookPeriod) {
             lastLook = now;
             if (!GetStop()) {
@@ -263,6 +273,9 @@ void SearchRun::MainDown() {
             continue;
         }
         try {
+            if (!TakeEngine(static_cast<std::size_t>(FSIndex))) {
+                continue; // another worker's for now; looked at again later
+            }
             ConfigureSlot(i, static_cast<std::size_t>(FSIndex));
         } catch (const std::exception& error) {
             DebugLog(std::string("slot not started: ") + error.what());
@@ -308,13 +321,19 @@ void SearchRun::ConfigureSlot(std::size_t slotIndex, std::size_t row) {
     StartThread(slot.thread, [this, slotIndex] { SearchThreadBody(slotIndex); });
 }
 
+// A completed engine is saved at once: its claim goes with its progress, and
+// other workers waiting for it need not wait for the next batch of rows.
 bool SearchRun::AutoSaveDue() const {
-    return settings_.autoSaveCount > 0 && resultRows_ >= nextAutoSave_;
+    return engineCompleted_ || (settings_.autoSaveCount > 0 && resultRows_ >= nextAutoSave_);
 }
 
 void SearchRun::ClearLsv() {
     const auto size = static_cast<std::size_t>(settings_.autoSaveCount);
-    if (SaveSearchResults()) {
+    // A save for a completed engine alone keeps the links seen: the engines
+    // after it still count the ones it took.
+    const bool bySize = size > 0 && resultRows_ >= nextAutoSave_;
+    engineCompleted_ = false;
+    if (SaveSearchResults(bySize)) {
         saved_ += results_.size();
         results_.clear();
         resultRows_ = 0;
@@ -353,7 +372,7 @@ void SearchRun::RecordProgress(CrawlerSlot& slot) {
 // between can only make a later run fetch a page again, never skip one.
 // Returns false when the rows could not be stored (they stay in the buffer
 // and the journal).
-bool SearchRun::SaveSearchResults() {
+bool SearchRun::SaveSearchResults(bool forgetSeenLinks) {
     if (saving_) {
         return false;
     }
@@ -365,7 +384,7 @@ bool SearchRun::SaveSearchResults() {
         host_.SetStatus(texts::SavingState(), 0);
         SaveProgress();
     }
-    {
+    if (forgetSeenLinks) {
         std::lock_guard lock(queueMutex_);
         seenLinks_.clear();
     }
@@ -404,7 +423,7 @@ bool SearchRun::SaveRows() {
 
 void SearchRun::SaveProgress() {
     try {
-        SaveEngineProgress(mainDb_, engines_, request_.KeywordRun());
+        SaveEngineProgress(mainDb_, ClaimedItems(), request_.KeywordRun());
     } catch (const std::exception& error) {
         saveProblem_ = std::string("engine progress not saved: ") + error.what();
         DebugLog(saveProblem_);
@@ -415,6 +434,7 @@ void SearchRun::SaveProgress() {
         stored_[row] = {engine.state, engine.pagesDone, engine.urlTemplateIndex, engine.resultCount,
                         engine.pageCount};
     }
+    ReleaseClaims(false);
 }
 
 // The run ends with rows it could not store: every engine it moved on goes
@@ -443,7 +463,7 @@ void SearchRun::HoldBackProgress() {
         host_.EngineRowChanged(row);
     }
     try {
-        SaveEngineProgress(mainDb_, engines_, request_.KeywordRun());
+        SaveEngineProgress(mainDb_, ClaimedItems(), request_.KeywordRun());
     } catch (const std::exception& error) {
         DebugLog(std::string("engine progress not saved: ") + error.what());
     }

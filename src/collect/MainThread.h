@@ -2,6 +2,7 @@
 
 #include "collect/Company.h"
 #include "collect/Engine.h"
+#include "collect/EngineClaims.h"
 #include "collect/EngineCounts.h"
 #include "collect/ResultJournal.h"
 #include "collect/ResultRow.h"
@@ -45,6 +46,8 @@ struct RunSettings {
     // List pages a crawler may fetch beyond the oldest one whose companies
     // are not all analysed yet (ListAhead); 0: one list page at a time.
     int listAhead = 2;
+    // Seconds without a heartbeat before another worker takes an engine over.
+    int claimTimeout = 60;
     bool pauseOn = false;  // QYSLXZ
     int pauseEvery = 100;  // SearchSLXZ; 0 or less disables the pause
     int pauseSeconds = 20; // SearchTopSecond
@@ -151,7 +154,7 @@ private:
     void ConfigureSlot(std::size_t slotIndex, std::size_t row);
     bool AutoSaveDue() const;
     void ClearLsv();
-    bool SaveSearchResults();
+    bool SaveSearchResults(bool forgetSeenLinks = true);
     bool SaveRows();
     void SaveProgress();
     void HoldBackProgress();
@@ -160,6 +163,19 @@ private:
     void FoldEarlierJournals();
     void StartJournal();
     std::size_t RemainingEngines() const;
+
+    // Engine claims (shared with other workers).
+    // Claims the engine of the row for this run and takes the progress
+    // another worker stored meanwhile; false when it is not this run's to
+    // search now (held by a live worker, or already complete).
+    bool TakeEngine(std::size_t row);
+    void TakeStoredProgress(std::size_t row);
+    void RenewClaims();
+    // Gives up the claims of engines no crawler searches any more (their
+    // progress is saved); with `all`, every claim (the run has stopped).
+    void ReleaseClaims(bool all);
+    // The engines this run holds claims on: the only ones whose progress it writes.
+    std::vector<EngineItem> ClaimedItems() const;
 
     // Crawler (TSearchThread).
     void SearchThreadBody(std::size_t slotIndex);
@@ -253,6 +269,7 @@ private:
     // save, another auto-save size later, so a locked file is not retried on
     // every loop.
     std::atomic<std::size_t> nextAutoSave_{0};
+    std::atomic<bool> engineCompleted_{false}; // a save is due for it
     std::chrono::steady_clock::time_point startTime_;
 
     // The coordinator waits here, and so do the pauses, which only a stop ends.
@@ -275,6 +292,8 @@ private:
         int pageCount = 0;
     };
     std::vector<StoredProgress> stored_;
+    std::optional<EngineClaims> claims_;
+    std::vector<std::int64_t> claimed_; // engine ids, main thread only
     std::vector<ResultRow> results_;
 
     // Per engine row; any thread.

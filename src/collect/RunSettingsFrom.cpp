@@ -7,6 +7,7 @@ RunSettings RunSettingsFrom(const store::Settings& settings, bool debug, bool de
     run.maxThread = settings.maxThread;
     run.maxSearch = settings.maxSearch;
     run.listAhead = settings.listAhead;
+    run.claimTimeout = settings.claimTimeout;
     run.autoSaveCount = settings.autoSaveCount;
     run.pauseOn = settings.qyslxz;
     run.pauseEvery = settings.searchSLXZ;

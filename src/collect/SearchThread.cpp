@@ -93,6 +93,7 @@ void SearchRun::SearchUrl(std::size_t slotIndex) {
             item.engine.state = engines::kStateDone;
             item.stateText = engines::EngineStatusText(engines::kStateDone);
             host_.EngineRowChanged(slot.engineRow);
+            engineCompleted_ = true;
         }
         slot.stop = true;
         slot.free = true;

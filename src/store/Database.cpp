@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include "base/AsciiText.h"
 #include "base/DebugLog.h"
 #include "templates/GbkCodec.h"
 
@@ -48,15 +49,14 @@ bool IsPlainIdentifier(std::string_view name) {
     });
 }
 
-// Names cannot be bound, so only plain ASCII names are let through, quoted.
+} // namespace
+
 std::string QuotedIdentifier(std::string_view name) {
     if (!IsPlainIdentifier(name)) {
         throw DbError("not a plain table or column name: " + std::string(name));
     }
-    return '"' + std::string(name) + '"';
+    return '"' + AsciiLower(name) + '"';
 }
-
-} // namespace
 
 Row::Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<SqlValue> values)
     : names_(std::move(names)), values_(std::move(values)) {}

@@ -44,6 +44,11 @@ using SqlParams = std::vector<SqlValue>;
 // The text form of a value: null gives "", numbers their decimal text.
 std::string ValueText(const SqlValue& value);
 
+// A table or column name for SQL text, quoted and in lower case (both
+// engines fold unquoted names so). Names cannot be bound, so anything but a
+// plain ASCII name throws DbError.
+std::string QuotedIdentifier(std::string_view name);
+
 // One result row; columns are found by name (case-insensitive) or index.
 class Row {
 public:
@@ -51,6 +56,7 @@ public:
 
     std::size_t Size() const { return values_.size(); }
     const SqlValue& At(std::size_t index) const { return values_.at(index); }
+    const std::string& Name(std::size_t index) const { return names_->at(index); }
     const SqlValue& At(std::string_view column) const;
     bool IsNull(std::string_view column) const;
     // Lenient conversions, so callers need no null checks: null gives "" / 0;
@@ -120,9 +126,25 @@ public:
     virtual bool TableExists(std::string_view table) = 0;
     virtual bool ColumnExists(std::string_view table, std::string_view column) = 0;
     virtual bool IndexExists(std::string_view index) = 0;
-    // MAX(column)+1 of the table, 1 for an empty table. Names must be plain
-    // ASCII identifiers; throws DbError otherwise or when the query fails.
-    std::int64_t NextId(std::string_view table, std::string_view column = "id");
+    // An id for a new row of the table: above every stored one (MAX+1, 1 for
+    // an empty table), and on a server database never handed to another
+    // program. Names must be plain ASCII identifiers; throws DbError
+    // otherwise or when the query fails.
+    virtual std::int64_t NextId(std::string_view table, std::string_view column = "id");
+    // After rows were stored with their ids (a copy), ids the database makes
+    // itself continue above them. SQLite does so by itself.
+    virtual void SyncIdentity(std::string_view /*table*/, std::string_view /*column*/ = "id") {}
+    // An expression for the database's clock in whole seconds: workers on
+    // several machines compare heartbeats by one clock.
+    virtual std::string NowSecondsSql() const { return "CAST(strftime('%s', 'now') AS INTEGER)"; }
+    // Ends a SELECT that locks the rows it reads, passing over rows another
+    // transaction has locked. SQLite locks the whole file at BEGIN instead.
+    virtual std::string LockRowsSql() const { return {}; }
+    // A schema script or statement of data/, written for SQLite, in this
+    // database's types.
+    virtual std::string AdaptSchema(std::string_view sqliteSchema) const {
+        return std::string(sqliteSchema);
+    }
     // Rebuilds the file to reclaim space.
     virtual void CompactDatabaseFile() = 0;
 

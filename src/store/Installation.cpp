@@ -10,7 +10,7 @@ namespace {
 
 void Install(Database& db, std::string_view schema, std::string_view data) {
     Transaction transaction(db);
-    db.ExecScript(schema);
+    db.ExecScript(db.AdaptSchema(schema));
     db.ExecScript(data);
     transaction.Commit();
 }

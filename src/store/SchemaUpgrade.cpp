@@ -27,7 +27,8 @@ bool RunStep(Database& db, const std::vector<std::string>& statements,
     try {
         Transaction transaction(db);
         for (std::size_t i = 0; i < statements.size(); ++i) {
-            db.Exec(statements[i], i + 1 == statements.size() ? lastParams : SqlParams{});
+            db.Exec(db.AdaptSchema(statements[i]),
+                    i + 1 == statements.size() ? lastParams : SqlParams{});
         }
         transaction.Commit();
         return true;
@@ -150,6 +151,10 @@ void RunSchemaProbes(Database& main, Database& cominfo) {
     AddExtraColumns(cominfo, "cominfo", 1, 6);
     AddExtraColumns(cominfo, "cominfo", 7, 8);
     AddSourceIndex(cominfo);
+    if (!main.TableExists("engineclaim")) {
+        RunStep(main, {"CREATE TABLE engineclaim (engineid INTEGER NOT NULL PRIMARY KEY, "
+                       "worker TEXT, heartbeat INTEGER DEFAULT 0)"});
+    }
     AddExtraFieldCaptions(main, 1, 6);
     AddExtraFieldCaptions(main, 7, 8);
 }

@@ -13,7 +13,8 @@ void UpgradeSchema(Database& main, Database& cominfo);
 
 // The steps by probing, run after UpgradeSchema: sortid of dqb and hyb,
 // cs1-cs8 of engine and cominfo, the fieldcaption rows 14-21, and the unique
-// index of cominfo on engine, source page and name (older repeats removed).
+// index of cominfo on engine, source page and name (older repeats removed),
+// the engine claims of workers.
 void RunSchemaProbes(Database& main, Database& cominfo);
 
 } // namespace corvane::store

@@ -19,6 +19,7 @@ constexpr std::array kSettings = {
     SettingKey{"MaxThread", "10"},
     SettingKey{"MaxSearch", "5"},
     SettingKey{"ListAhead", "2"},
+    SettingKey{"ClaimTimeout", "60"},
     SettingKey{"AutoSave", "2"},
     SettingKey{"MaxPerPage", "200"},
     SettingKey{"SearchTimeOut", "30"},

@@ -113,6 +113,7 @@ Settings LoadSettings(Database& cominfo) {
     s.lastKey = read("lastKey");
     s.maxSearch = ParseIntegerSetting(read("MaxSearch"), 5);
     s.listAhead = std::max(ParseIntegerSetting(read("ListAhead"), 2), 0);
+    s.claimTimeout = std::max(ParseIntegerSetting(read("ClaimTimeout"), 60), 1);
     s.maxPerPage = ParseIntegerSetting(read("MaxPerPage"), 200);
     s.gl = read("gl") != "0";
     s.glbz = ParseIntegerSetting(read("glbz"), 0);

@@ -26,6 +26,9 @@ struct Settings {
     int maxSearch = 5;
     // List pages a crawler may fetch ahead of the oldest unfinished one.
     int listAhead = 2;
+    // Seconds without a heartbeat after which another worker takes over an
+    // engine a worker claimed (ClaimTimeout).
+    int claimTimeout = 60;
     int maxPerPage = 200;
     // Search-time filter: on unless stored as exactly "0".
     bool gl = false;

@@ -23,7 +23,7 @@ std::string TrimBlanks(std::string_view text) {
 
 std::string ReadSetting(Database& cominfo, std::string_view key, std::string_view defaultValue) {
     try {
-        const auto row = cominfo.QueryOne("SELECT ZFCS FROM XTCS WHERE CSMC = ? COLLATE NOCASE",
+        const auto row = cominfo.QueryOne("SELECT ZFCS FROM XTCS WHERE lower(CSMC) = lower(?)",
                                           {std::string(key)});
         return row ? TrimBlanks(row->Text("ZFCS")) : std::string(defaultValue);
     } catch (const std::exception& error) {
@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, std::string>> StoredSettings(Database& cominf
 
 bool WriteSetting(Database& cominfo, std::string_view key, std::string_view value) {
     try {
-        cominfo.Exec("UPDATE XTCS SET ZFCS = ? WHERE CSMC = ? COLLATE NOCASE",
+        cominfo.Exec("UPDATE XTCS SET ZFCS = ? WHERE lower(CSMC) = lower(?)",
                      {std::string(value), std::string(key)});
         if (cominfo.ChangedRows() == 0) {
             cominfo.Exec("INSERT INTO XTCS (CSMC, ZFCS) VALUES (?, ?)",

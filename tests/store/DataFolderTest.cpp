@@ -3,6 +3,7 @@
 #include "base/DebugLog.h"
 #include "store/DebugLogFile.h"
 #include "store/SettingsStore.h"
+#include "store/StoreBackends.h"
 #include "support/ScopedUmask.h"
 #include "support/TempDir.h"
 #include "templates/GbkCodec.h"
@@ -21,10 +22,16 @@ std::string G(std::string_view utf8) {
     return Utf8ToGbk(utf8);
 }
 
-TEST(DataFolderTest, FirstStartCreatesBothDatabasesWithSchemaAndInstallationData) {
-    test::TempDir dir;
-    const fs::path folder = dir / "nested" / "Corvane";
-    OpenResult result = OpenDataFolder(folder);
+class NewStoreTest : public ::testing::TestWithParam<test::Backend> {
+protected:
+    test::StorePlace place_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, NewStoreTest, test::kBothBackends, test::BackendName);
+
+TEST_P(NewStoreTest, FirstStartCreatesBothDatabasesWithSchemaAndInstallationData) {
+    const fs::path& folder = place_.Folder();
+    OpenResult result = place_.Open();
     ASSERT_EQ(result.status, OpenStatus::Created) << result.detail;
     DataStore& store = *result.store;
     Database& main = store.Main();
@@ -83,18 +90,20 @@ TEST(DataFolderTest, FirstStartCreatesBothDatabasesWithSchemaAndInstallationData
     EXPECT_EQ(store.NextCominfoId("fav"), 6);
 }
 
-TEST(DataFolderTest, ReopeningAFolderKeepsItsDataAndAUsersTipsFile) {
-    test::TempDir dir;
-    test::WriteFileBytes(dir / kHintFile, "my own tips\n");
+TEST_P(NewStoreTest, ReopeningKeepsTheDataAndAUsersTipsFile) {
+    test::WriteFileBytes(place_.Folder() / kHintFile, "my own tips\n");
     {
-        OpenResult created = OpenDataFolder(dir.Path());
+        OpenResult created = place_.Open();
         ASSERT_EQ(created.status, OpenStatus::Created) << created.detail;
         created.store->Cominfo().Exec("INSERT INTO cominfo (name) VALUES (?)", {G("甲公司")});
     }
-    OpenResult reopened = OpenDataFolder(dir.Path());
+    OpenResult reopened = place_.Open();
     ASSERT_EQ(reopened.status, OpenStatus::Opened) << reopened.detail;
     EXPECT_EQ(reopened.store->Cominfo().Query("SELECT * FROM cominfo").size(), 1u);
-    EXPECT_EQ(test::ReadFileBytes(dir / kHintFile), "my own tips\n");
+    EXPECT_EQ(test::ReadFileBytes(place_.Folder() / kHintFile), "my own tips\n");
+    // Ids the database makes go on after the stored ones.
+    reopened.store->Cominfo().Exec("INSERT INTO cominfo (name) VALUES (?)", {G("乙公司")});
+    EXPECT_EQ(reopened.store->Cominfo().QueryOne("SELECT MAX(id) AS m FROM cominfo")->Int("m"), 2);
 }
 
 // Collected companies, logins in the cookie store and the debug log are the

@@ -2,6 +2,7 @@
 
 #include "store/DataFolder.h"
 #include "store/SettingsStore.h"
+#include "store/StoreBackends.h"
 #include "support/TempDir.h"
 #include "templates/GbkCodec.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 // A data folder as an old version left it: engine without updateDate,
 // PageNorefererbz and cs1-cs8, no sortid, no MsgMod/LinkLog, no extra fields.
-void WriteOldDataFolder(const std::filesystem::path& folder, const std::string& softVer,
+void WriteOldDataFolder(const test::StorePlace& place, const std::string& softVer,
                         int extraCaptionsPresent) {
-    auto main = Database::Open(folder / kMainFile, Database::OpenMode::CreateIfMissing);
-    main->ExecScript(
+    auto main = place.Bare(kMainFile);
+    main->ExecScript(main->AdaptSchema(
         "CREATE TABLE engine (id INTEGER PRIMARY KEY, name TEXT, tableurl TEXT, comname TEXT, "
         "  hy INTEGER, dq INTEGER, bz INTEGER, zt INTEGER, refererbz INTEGER);"
         "CREATE TABLE fieldcaption (id INTEGER, tablename TEXT, fieldname TEXT, fieldcaption TEXT,"
@@ -25,31 +26,30 @@ void WriteOldDataFolder(const std::filesystem::path& folder, const std::string& 
         "CREATE TABLE dqlist (name TEXT, sortid INTEGER);"
         "CREATE TABLE dqdyb (engineid INTEGER, dqname TEXT, dycode TEXT);"
         "INSERT INTO engine (id, name) VALUES (1, 'a'), (5, 'b');"
-        "INSERT INTO fieldcaption VALUES (1, 'cominfo', 'ComName', 'x', 'name', '');");
+        "INSERT INTO fieldcaption VALUES (1, 'cominfo', 'ComName', 'x', 'name', '');"));
     for (int i = 1; i <= extraCaptionsPresent; ++i) {
         main->Exec("INSERT INTO fieldcaption (id, tablename, fieldname, fieldcaption, comname) "
                    "VALUES (?, 'cominfo', ?, ?, ?)",
                    {std::int64_t{13 + i}, "cs" + std::to_string(i),
                     Utf8ToGbk("附加") + std::to_string(i), "cs" + std::to_string(i)});
     }
-    auto cominfo = Database::Open(folder / kCominfoFile, Database::OpenMode::CreateIfMissing);
-    cominfo->ExecScript("CREATE TABLE cominfo (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
-                        "CREATE TABLE fav (id INTEGER, name TEXT, parentid INTEGER, "
-                        "  imageindex INTEGER);"
-                        "CREATE TABLE XTCS (CSMC TEXT, ZFCS TEXT);"
-                        "CREATE TABLE mailmb (title TEXT, body TEXT);");
+    auto cominfo = place.Bare(kCominfoFile);
+    cominfo->ExecScript(cominfo->AdaptSchema(
+        "CREATE TABLE cominfo (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT);"
+        "CREATE TABLE fav (id INTEGER, name TEXT, parentid INTEGER, "
+        "  imageindex INTEGER);"
+        "CREATE TABLE XTCS (CSMC TEXT, ZFCS TEXT);"
+        "CREATE TABLE mailmb (title TEXT, body TEXT);"));
     if (!softVer.empty()) {
         WriteSetting(*cominfo, "SoftVer", softVer);
     }
 }
 
 // Everything an upgrade may change, as one text to compare.
-std::string Snapshot(DataStore& store) {
+std::string Snapshot(DataStore& store, test::Backend backend) {
     std::string text;
     for (Database* db : {&store.Main(), &store.Cominfo()}) {
-        for (const auto& row : db->Query("SELECT sql FROM sqlite_master ORDER BY name")) {
-            text += row.Text("sql") + "\n";
-        }
+        text += test::StorePlace::SchemaText(*db, backend);
     }
     for (const auto& row : store.Main().Query("SELECT * FROM fieldcaption ORDER BY id")) {
         text += row.Text("id") + row.Text("fieldcaption") + "\n";
@@ -69,12 +69,16 @@ std::vector<std::int64_t> ExtraCaptionIds(Database& main) {
     return ids;
 }
 
-TEST(SchemaUpgradeTest, OldVersionUpgradesInOrderAndASecondRunChangesNothing) {
-    test::TempDir dir;
-    WriteOldDataFolder(dir.Path(), "3.4", 0);
+class SchemaUpgradeTest : public ::testing::TestWithParam<test::Backend> {};
+
+INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgradeTest, test::kBothBackends, test::BackendName);
+
+TEST_P(SchemaUpgradeTest, OldVersionUpgradesInOrderAndASecondRunChangesNothing) {
+    const test::StorePlace place(GetParam());
+    WriteOldDataFolder(place, "3.4", 0);
     std::string first;
     {
-        OpenResult result = OpenDataFolder(dir.Path());
+        OpenResult result = place.Open();
         ASSERT_EQ(result.status, OpenStatus::Opened) << result.detail;
         Database& main = result.store->Main();
         Database& cominfo = result.store->Cominfo();
@@ -96,16 +100,16 @@ TEST(SchemaUpgradeTest, OldVersionUpgradesInOrderAndASecondRunChangesNothing) {
         const auto row = main.QueryOne("SELECT * FROM fieldcaption WHERE id = 21");
         EXPECT_EQ(row->Text("fieldcaption"), Utf8ToGbk("附加8"));
         EXPECT_EQ(row->Text("comname"), "cs8");
-        first = Snapshot(*result.store);
+        first = Snapshot(*result.store, GetParam());
     }
-    OpenResult again = OpenDataFolder(dir.Path());
+    OpenResult again = place.Open();
     ASSERT_EQ(again.status, OpenStatus::Opened) << again.detail;
     UpgradeSchema(again.store->Main(), again.store->Cominfo());
     RunSchemaProbes(again.store->Main(), again.store->Cominfo());
-    EXPECT_EQ(Snapshot(*again.store), first);
+    EXPECT_EQ(Snapshot(*again.store, GetParam()), first);
 }
 
-TEST(SchemaUpgradeTest, StoredVersionDecidesWhichVersionedStepsRun) {
+TEST_P(SchemaUpgradeTest, StoredVersionDecidesWhichVersionedStepsRun) {
     struct Case {
         std::string softVer;
         bool expectUpdateDate;
@@ -122,9 +126,9 @@ TEST(SchemaUpgradeTest, StoredVersionDecidesWhichVersionedStepsRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("SoftVer '" + c.softVer + "'");
-        test::TempDir dir;
-        WriteOldDataFolder(dir.Path(), c.softVer, 0);
-        OpenResult result = OpenDataFolder(dir.Path());
+        const test::StorePlace place(GetParam());
+        WriteOldDataFolder(place, c.softVer, 0);
+        OpenResult result = place.Open();
         ASSERT_EQ(result.status, OpenStatus::Opened) << result.detail;
         Database& main = result.store->Main();
         EXPECT_EQ(main.ColumnExists("engine", "updateDate"), c.expectUpdateDate);
@@ -138,20 +142,20 @@ TEST(SchemaUpgradeTest, StoredVersionDecidesWhichVersionedStepsRun) {
     }
 }
 
-TEST(SchemaUpgradeTest, OnlyTheMissingGroupOfExtraFieldRowsIsAdded) {
-    test::TempDir dir;
-    WriteOldDataFolder(dir.Path(), "3.7", 6);
-    OpenResult result = OpenDataFolder(dir.Path());
+TEST_P(SchemaUpgradeTest, OnlyTheMissingGroupOfExtraFieldRowsIsAdded) {
+    const test::StorePlace place(GetParam());
+    WriteOldDataFolder(place, "3.7", 6);
+    OpenResult result = place.Open();
     ASSERT_EQ(result.status, OpenStatus::Opened) << result.detail;
     EXPECT_EQ(ExtraCaptionIds(result.store->Main()),
               (std::vector<std::int64_t>{14, 15, 16, 17, 18, 19, 20, 21}));
 }
 
-TEST(SchemaUpgradeTest, AFailedStepKeepsTheVersionSoTheNextStartTriesAgain) {
-    test::TempDir dir;
-    WriteOldDataFolder(dir.Path(), "3.4", 0);
-    auto main = Database::Open(dir / kMainFile, Database::OpenMode::ExistingOnly);
-    auto cominfo = Database::Open(dir / kCominfoFile, Database::OpenMode::ExistingOnly);
+TEST_P(SchemaUpgradeTest, AFailedStepKeepsTheVersionSoTheNextStartTriesAgain) {
+    const test::StorePlace place(GetParam());
+    WriteOldDataFolder(place, "3.4", 0);
+    auto main = place.Bare(kMainFile);
+    auto cominfo = place.Bare(kCominfoFile);
     // engineid already there makes the first step fail as a whole.
     main->Exec("ALTER TABLE engine ADD COLUMN engineid TEXT");
     UpgradeSchema(*main, *cominfo);
@@ -172,10 +176,10 @@ TEST(SchemaUpgradeTest, AFailedStepKeepsTheVersionSoTheNextStartTriesAgain) {
 namespace corvane::store {
 namespace {
 
-TEST(SchemaUpgradeTest, RepeatsStoredBeforeTheSourceIndexGoAndTheirFavouriteFolderStays) {
-    test::TempDir dir;
+TEST_P(SchemaUpgradeTest, RepeatsStoredBeforeTheSourceIndexGoAndTheirFavouriteFolderStays) {
+    const test::StorePlace place(GetParam());
     {
-        OpenResult created = OpenDataFolder(dir.Path());
+        OpenResult created = place.Open();
         ASSERT_EQ(created.status, OpenStatus::Created) << created.detail;
         Database& cominfo = created.store->Cominfo();
         cominfo.Exec("DROP INDEX cominfo_source");
@@ -185,7 +189,7 @@ TEST(SchemaUpgradeTest, RepeatsStoredBeforeTheSourceIndexGoAndTheirFavouriteFold
                            "(4, 7, 'u1', 'b', 0), (5, 8, 'u1', 'a', 0), (6, 7, 'u2', 'a', 0),"
                            "(7, 7, NULL, 'c', 0), (8, 7, NULL, 'c', 0), (9, 8, 'u1', 'a', 0);");
     }
-    OpenResult reopened = OpenDataFolder(dir.Path());
+    OpenResult reopened = place.Open();
     ASSERT_EQ(reopened.status, OpenStatus::Opened) << reopened.detail;
     Database& cominfo = reopened.store->Cominfo();
     EXPECT_TRUE(cominfo.IndexExists("cominfo_source"));

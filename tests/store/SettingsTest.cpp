@@ -5,6 +5,7 @@
 #include "store/DataFolder.h"
 #include "store/SettingKeys.h"
 #include "store/SettingsStore.h"
+#include "store/StoreBackends.h"
 #include "store/TemplateKeySetting.h"
 #include "support/TempDir.h"
 #include "templates/GbkCodec.h"
@@ -14,10 +15,10 @@
 namespace corvane::store {
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public ::testing::TestWithParam<test::Backend> {
 protected:
     void SetUp() override {
-        result_ = OpenDataFolder(dir_.Path());
+        result_ = place_.Open();
         ASSERT_EQ(result_.status, OpenStatus::Created) << result_.detail;
     }
     Database& Cominfo() { return result_.store->Cominfo(); }
@@ -25,11 +26,13 @@ protected:
         return Cominfo().Query("SELECT * FROM XTCS WHERE CSMC = ?", {std::string(key)}).size();
     }
 
-    test::TempDir dir_;
+    test::StorePlace place_{GetParam()};
     OpenResult result_;
 };
 
-TEST_F(SettingsTest, AFreshFolderLoadsEveryDefaultAndWritesNothing) {
+INSTANTIATE_TEST_SUITE_P(Backends, SettingsTest, test::kBothBackends, test::BackendName);
+
+TEST_P(SettingsTest, AFreshFolderLoadsEveryDefaultAndWritesNothing) {
     const auto rowsBefore = Cominfo().Query("SELECT * FROM XTCS").size();
     const Settings s = LoadSettings(Cominfo());
     EXPECT_EQ(Cominfo().Query("SELECT * FROM XTCS").size(), rowsBefore);
@@ -53,7 +56,7 @@ TEST_F(SettingsTest, AFreshFolderLoadsEveryDefaultAndWritesNothing) {
     EXPECT_EQ(s.cominfoDbPassword.size(), 11u);
 }
 
-TEST_F(SettingsTest, StoredTextsFollowTheirParseRules) {
+TEST_P(SettingsTest, StoredTextsFollowTheirParseRules) {
     struct Case {
         const char* key;
         const char* stored;
@@ -162,7 +165,7 @@ TEST_F(SettingsTest, StoredTextsFollowTheirParseRules) {
     }
 }
 
-TEST_F(SettingsTest, WriteInsertsOnceThenUpdatesAndKeepsQuotesAsTyped) {
+TEST_P(SettingsTest, WriteInsertsOnceThenUpdatesAndKeepsQuotesAsTyped) {
     const std::string value = Utf8ToGbk("O'Brien's \"厂\"; DELETE FROM XTCS; --");
     ASSERT_TRUE(WriteSetting(Cominfo(), "glstring", "first"));
     ASSERT_TRUE(WriteSetting(Cominfo(), "GLSTRING", value));
@@ -173,7 +176,7 @@ TEST_F(SettingsTest, WriteInsertsOnceThenUpdatesAndKeepsQuotesAsTyped) {
     EXPECT_EQ(ReadSettingOrDefault(Cominfo(), "unknown"), "");
 }
 
-TEST_F(SettingsTest, FailuresGiveAnEmptyTextAndFalseAndGoToTheDebugLog) {
+TEST_P(SettingsTest, FailuresGiveAnEmptyTextAndFalseAndGoToTheDebugLog) {
     Cominfo().Exec("DROP TABLE XTCS");
     std::vector<std::string> lines;
     const auto previous = SetDebugSink([&](std::string_view line) { lines.emplace_back(line); });
@@ -188,10 +191,13 @@ TEST_F(SettingsTest, FailuresGiveAnEmptyTextAndFalseAndGoToTheDebugLog) {
     EXPECT_NE(lines[0].find("MaxThread"), std::string::npos);
 }
 
-TEST_F(SettingsTest, TheTemplateKeyComesFromTheFolderWhenItHasOne) {
-    EXPECT_EQ(TemplateKeyOfDataFolder(dir_.Path()), kDefaultTemplateKey);
-    ASSERT_TRUE(WriteSetting(Cominfo(), kTemplateKeySetting, "ABCDEFGH"));
-    EXPECT_EQ(TemplateKeyOfDataFolder(dir_.Path()), "ABCDEFGH");
+TEST(TemplateKeySettingTest, TheTemplateKeyComesFromTheFolderWhenItHasOne) {
+    test::TempDir dir;
+    OpenResult result = OpenDataFolder(dir.Path());
+    ASSERT_EQ(result.status, OpenStatus::Created) << result.detail;
+    EXPECT_EQ(TemplateKeyOfDataFolder(dir.Path()), kDefaultTemplateKey);
+    ASSERT_TRUE(WriteSetting(result.store->Cominfo(), kTemplateKeySetting, "ABCDEFGH"));
+    EXPECT_EQ(TemplateKeyOfDataFolder(dir.Path()), "ABCDEFGH");
 
     test::TempDir empty;
     EXPECT_EQ(TemplateKeyOfDataFolder(empty / "none"), kDefaultTemplateKey);

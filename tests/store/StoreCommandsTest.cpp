@@ -1,10 +1,12 @@
 #include "cli/StoreAccess.h"
 #include "engines/TemplateKey.h"
 #include "store/Database.h"
+#include "support/PgServer.h"
 #include "support/ScopedNoWriteOverride.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -261,6 +263,57 @@ TEST(StoreCommandsTest, TheProgramInitialisesTheFolderFromTheEnvironment) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "main.jdb"));
     EXPECT_TRUE(std::filesystem::exists(dir / "cominfo.jdb"));
+}
+
+// A data folder copied into a shared database and from there into a new
+// folder: the team's database and the copy back hold what the folder held.
+TEST(StoreCommandsTest, DbCopyGoesToTheSharedDatabaseAndBackWithProgressAndTheSameIds) {
+    corvane::test::TempDir dir;
+    const std::string origin = (dir / "origin").string();
+    const std::string back = (dir / "back").string();
+    const std::string local = (dir / "local").string();
+    ASSERT_EQ(RunCommand({"--data", origin, "init"}).exitCode, kExitOk);
+    {
+        auto opened = store::OpenDataFolder(origin);
+        ASSERT_TRUE(opened.store) << opened.detail;
+        opened.store->Main().Exec("INSERT INTO engine (id, name) VALUES (40, 'e')");
+        for (std::int64_t id : {3, 77}) {
+            opened.store->Cominfo().Exec(
+                "INSERT INTO cominfo (id, name, engineid, notefrom) VALUES (?, ?, 40, 'u')",
+                {id, "c" + std::to_string(id)});
+        }
+    }
+    const std::string url = corvane::test::PgServer::Shared().NewDatabase();
+    const CliRun there = RunCommand({"--data", local, "db", "copy", "--from", origin, "--to", url});
+    ASSERT_EQ(there.exitCode, kExitOk) << there.err;
+    EXPECT_THAT(there.err, ::testing::HasSubstr("cominfo: 2/2\n"));
+    const CliRun again = RunCommand({"--data", local, "db", "copy", "--from", origin, "--to", url});
+    EXPECT_EQ(again.exitCode, kExitFailure);
+    EXPECT_THAT(again.err, ::testing::HasSubstr("already holds engines or companies"));
+
+    const CliRun shared = RunCommand({"--data", local, "--db", url, "companies", "--engine", "40"});
+    ASSERT_EQ(shared.exitCode, kExitOk) << shared.err;
+    ASSERT_EQ(RunCommand({"--data", local, "db", "copy", "--from", url, "--to", back}).exitCode,
+              kExitOk);
+    EXPECT_EQ(RunCommand({"--data", back, "companies", "--engine", "40"}).out, shared.out);
+    EXPECT_EQ(RunCommand({"--data", origin, "companies", "--engine", "40"}).out, shared.out);
+    auto copied = store::OpenDataFolder(back);
+    ASSERT_TRUE(copied.store);
+    EXPECT_EQ(copied.store->Cominfo().Query("SELECT id FROM cominfo ORDER BY id").back().Int("id"),
+              77);
+}
+
+TEST(StoreCommandsTest, AnUnusableDatabaseChoiceStopsTheCommand) {
+    corvane::test::TempDir dir;
+    corvane::test::WriteFileBytes(dir / "db.conf", "postgresql://me:secret@db/team\n");
+    const CliRun run = RunCommand({"--data", dir.Path().string(), "get", "MaxThread"});
+    EXPECT_EQ(run.exitCode, kExitFailure);
+    EXPECT_THAT(run.err, ::testing::HasSubstr("holds a password"));
+    EXPECT_THAT(run.err, ::testing::Not(::testing::HasSubstr("secret")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "main.jdb"));
+    EXPECT_EQ(RunCommand({"--data", dir.Path().string(), "--db", "/not/a/url", "get", "MaxThread"})
+                  .exitCode,
+              kExitFailure);
 }
 
 } // namespace
