@@ -73,6 +73,12 @@ bool SearchRun::B1Click() {
     StartJournal();
     claims_.emplace(mainDb_, ThisWorkerName(), std::chrono::seconds(settings_.claimTimeout));
     claimed_.clear();
+    tableProgress_.clear();
+    for (const EngineItem& item : engines_) {
+        if (const auto stored = item.ticked ? ReadStoredProgress(item.engine.id) : std::nullopt) {
+            tableProgress_.emplace(item.engine.id, *stored);
+        }
+    }
     stored_.clear();
     for (const EngineItem& item : engines_) {
         const TEngine& engine = item.engine;

@@ -170,6 +170,8 @@ private:
     // search now (held by a live worker, or already complete).
     bool TakeEngine(std::size_t row);
     void TakeStoredProgress(std::size_t row);
+    struct StoredProgress;
+    std::optional<StoredProgress> ReadStoredProgress(std::int64_t engineId);
     void RenewClaims();
     // Gives up the claims of engines no crawler searches any more (their
     // progress is saved); with `all`, every claim (the run has stopped).
@@ -292,6 +294,8 @@ private:
         int pageCount = 0;
     };
     std::vector<StoredProgress> stored_;
+    // Each ticked engine's progress as the table held it when last read.
+    std::unordered_map<std::int64_t, StoredProgress> tableProgress_;
     std::optional<EngineClaims> claims_;
     std::vector<std::int64_t> claimed_; // engine ids, main thread only
     std::vector<ResultRow> results_;

@@ -4,9 +4,19 @@
 #include "collect/MainThread.h"
 #include "engines/EngineStatus.h"
 
+#include "base/DebugLog.h"
+
 #include <algorithm>
 
 namespace corvane::collect {
+namespace {
+
+bool SameProgress(const auto& a, const auto& b) {
+    return a.state == b.state && a.pagesDone == b.pagesDone &&
+           a.urlTemplateIndex == b.urlTemplateIndex && a.resultCount == b.resultCount;
+}
+
+} // namespace
 
 bool SearchRun::TakeEngine(std::size_t row) {
     EngineItem& item = engines_[row];
@@ -30,26 +40,42 @@ bool SearchRun::TakeEngine(std::size_t row) {
     return false;
 }
 
-// Progress that differs from what this run found at its start was stored by
-// another worker since, and wins over the run's own copy.
+// Nothing when the table cannot be read (logged): the run keeps its own copy.
+std::optional<SearchRun::StoredProgress> SearchRun::ReadStoredProgress(std::int64_t engineId) {
+    std::optional<store::Row> stored;
+    try {
+        stored = mainDb_.QueryOne(
+            "SELECT zt, resultcount, wcpage, PageIndex, pagecount FROM engine WHERE id = ?",
+            {engineId});
+    } catch (const store::DbError& error) {
+        DebugLog(std::string("stored progress not read: ") + error.what());
+    }
+    if (!stored) {
+        return std::nullopt;
+    }
+    return StoredProgress{
+        static_cast<int>(stored->Int("zt")), static_cast<int>(stored->Int("wcpage")),
+        static_cast<int>(stored->Int("PageIndex")), static_cast<int>(stored->Int("resultcount")),
+        static_cast<int>(stored->Int("pagecount"))};
+}
+
+// Progress in the table that differs from what it held when this run last
+// looked was stored by another worker since, and wins over the run's own
+// copy (which may differ from the table on purpose: a new keyword).
 void SearchRun::TakeStoredProgress(std::size_t row) {
     TEngine& engine = engines_[row].engine;
-    const auto stored = mainDb_.QueryOne(
-        "SELECT zt, resultcount, wcpage, PageIndex, pagecount FROM engine WHERE id = ?",
-        {std::int64_t{engine.id}});
-    StoredProgress& found = stored_[row];
-    if (!stored || (stored->Int("zt") == found.state && stored->Int("wcpage") == found.pagesDone &&
-                    stored->Int("PageIndex") == found.urlTemplateIndex &&
-                    stored->Int("resultcount") == found.resultCount)) {
+    const auto stored = ReadStoredProgress(engine.id);
+    const auto seen = tableProgress_.find(engine.id);
+    if (!stored || seen == tableProgress_.end() || SameProgress(*stored, seen->second)) {
         return;
     }
-    engine.state = static_cast<int>(stored->Int("zt"));
-    engine.resultCount = static_cast<int>(stored->Int("resultcount"));
-    engine.pagesDone = static_cast<int>(stored->Int("wcpage"));
-    engine.urlTemplateIndex = static_cast<int>(stored->Int("PageIndex"));
-    engine.pageCount = static_cast<int>(stored->Int("pagecount"));
-    found = {engine.state, engine.pagesDone, engine.urlTemplateIndex, engine.resultCount,
-             engine.pageCount};
+    seen->second = *stored;
+    stored_[row] = *stored;
+    engine.state = stored->state;
+    engine.pagesDone = stored->pagesDone;
+    engine.urlTemplateIndex = stored->urlTemplateIndex;
+    engine.resultCount = stored->resultCount;
+    engine.pageCount = stored->pageCount;
 }
 
 void SearchRun::RenewClaims() {
