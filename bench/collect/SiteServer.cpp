@@ -1,8 +1,9 @@
 // Serves the generated directory site on 127.0.0.1 for the whole-run
 // benchmark (bench/collect/run.sh). Prints the site's base URL, then answers
 // commands on standard input until it closes:
-//   timeline  "MS TARGET" per page request since the last count (arrival
-//             time on the monotonic clock, in ms), then "end"
+//   timeline  "MS TARGET WORKER" per page request since the last count
+//             (arrival time on the monotonic clock, in ms; the value of the
+//             request's "worker" cookie, else "-"), then "end"
 //   count     the number of requests since the last count; starts anew
 #include "DirectorySite.h"
 
@@ -31,15 +32,35 @@ int NumberArgument(int argc, char** argv, const std::string& name, int fallback)
     return fallback;
 }
 
+// The "worker" cookie that a benchmark worker's cookie file sends, so
+// several programs crawling at once can be told apart; "-" without one.
+std::string WorkerOf(const corvane::test::HttpRequest& request) {
+    const std::string cookie = request.Header("Cookie");
+    const auto at = cookie.find("worker=");
+    if (at == std::string::npos) {
+        return "-";
+    }
+    const auto start = at + 7;
+    const auto end = cookie.find_first_of("; ", start);
+    const std::string worker = cookie.substr(start, end == std::string::npos ? end : end - start);
+    return worker.empty() ? "-" : worker;
+}
+
+struct Arrival {
+    Clock::time_point when;
+    std::string target;
+    std::string worker;
+};
+
 // Arrival times of the requests, so the harness can see where a run's time goes.
 class Arrivals {
 public:
-    void Add(const std::string& target) {
+    void Add(const corvane::test::HttpRequest& request) {
         const std::lock_guard lock(mutex_);
-        arrivals_.emplace_back(Clock::now(), target);
+        arrivals_.push_back({Clock::now(), request.target, WorkerOf(request)});
     }
 
-    std::vector<std::pair<Clock::time_point, std::string>> Peek() {
+    std::vector<Arrival> Peek() {
         const std::lock_guard lock(mutex_);
         return arrivals_;
     }
@@ -51,13 +72,14 @@ public:
 
 private:
     std::mutex mutex_;
-    std::vector<std::pair<Clock::time_point, std::string>> arrivals_;
+    std::vector<Arrival> arrivals_;
 };
 
-void PrintTimeline(const std::vector<std::pair<Clock::time_point, std::string>>& arrivals) {
-    for (const auto& [when, target] : arrivals) {
-        const std::chrono::duration<double, std::milli> since = when.time_since_epoch();
-        std::cout << std::fixed << std::setprecision(3) << since.count() << ' ' << target << '\n';
+void PrintTimeline(const std::vector<Arrival>& arrivals) {
+    for (const Arrival& arrival : arrivals) {
+        const std::chrono::duration<double, std::milli> since = arrival.when.time_since_epoch();
+        std::cout << std::fixed << std::setprecision(3) << since.count() << ' ' << arrival.target
+                  << ' ' << arrival.worker << '\n';
     }
     std::cout << "end" << std::endl;
 }
@@ -81,7 +103,7 @@ int main(int argc, char** argv) {
             corvane::test::HttpResponse::Text(std::move(page.html));
         response.headers = {{"Content-Type", "text/html; charset=gb2312"}};
         server.Route(page.target, [&arrivals, response](const corvane::test::HttpRequest& request) {
-            arrivals.Add(request.target);
+            arrivals.Add(request);
             return response;
         });
     }

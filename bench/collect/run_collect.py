@@ -34,9 +34,9 @@ FIELD_TEMPLATES = {
 STORED_FIELDS = ["name", "lxr", "tel", "fax", "address", "postcode", "email", "url"]
 
 
-def engine_line(base_url, pages):
+def engine_line(base_url, pages, name="基准目录站"):
     fields = [""] * 27
-    fields[0] = "基准目录站"
+    fields[0] = name
     fields[1] = LIST_TEMPLATE
     fields[2] = base_url + "list/(PAGENUM).html"
     fields[3] = NAME
@@ -92,15 +92,16 @@ class Site:
             sys.exit("the site server did not start")
 
     def timeline(self):
-        """(ms, target) of every page request since the last count."""
+        """(ms, target, worker cookie or "-") of every page request since the
+        last count."""
         self.process.stdin.write("timeline\n")
         self.process.stdin.flush()
         arrivals = []
         for line in self.process.stdout:
             if line.strip() == "end":
                 return arrivals
-            when, target = line.split()
-            arrivals.append((float(when), target))
+            when, target, worker = line.split()
+            arrivals.append((float(when), target, worker))
         sys.exit("the site server ended")
 
     def requests_since_last(self):
@@ -126,8 +127,8 @@ def where_time_goes(arrivals, span, delay_ms):
         return None
     start_up = arrivals[0][0] - span[0] * 1000.0
     finish = span[1] * 1000.0 - (arrivals[-1][0] + delay_ms)
-    lists = [when for when, target in arrivals if target.startswith("/list/")]
-    companies = [when for when, target in arrivals if target.startswith("/company/")]
+    lists = [when for when, target, _ in arrivals if target.startswith("/list/")]
+    companies = [when for when, target, _ in arrivals if target.startswith("/company/")]
     parts = []
     for start, end in zip(lists, lists[1:]):
         own = [when for when in companies if start <= when < end]
