@@ -10,6 +10,7 @@ cookie file names it, so the sites' request logs tell the workers apart.
 """
 
 import argparse
+import glob
 import os
 import pwd
 import shutil
@@ -21,16 +22,27 @@ import time
 
 from run_collect import Site, engine_line, median, run_cli
 
-PG_BIN = "/usr/lib/postgresql/15/bin"
 FILLED = " AND ".join("c.%s <> ''" % field for field in
                       ["name", "lxr", "tel", "fax", "address", "postcode", "email", "url"])
 
 
+def server_bin():
+    """The newest installed server's folder: /usr/lib/postgresql/<version>/bin."""
+    found = [os.path.dirname(path) for path in glob.glob("/usr/lib/postgresql/*/bin/initdb")]
+    if not found:
+        sys.exit("no PostgreSQL server in /usr/lib/postgresql/*/bin (Debian package postgresql)")
+    return max(found, key=lambda path: int(path.split("/")[-2].split(".")[0]))
+
+
 class PgServer:
     """A PostgreSQL cluster in a temporary folder, listening on a Unix socket
-    there and nowhere else; stopped and removed by close()."""
+    there and nowhere else; stopped and removed by close(). With log_to, every
+    statement is logged with its time and duration, and the log copied there
+    at the end."""
 
-    def __init__(self, fsync):
+    def __init__(self, fsync, log_to=None):
+        self.bin = server_bin()
+        self.log_to = log_to
         self.dir = tempfile.mkdtemp(prefix="corvane-pg-")
         self.data = os.path.join(self.dir, "data")
         self.started = False
@@ -41,12 +53,14 @@ class PgServer:
         self._tool("initdb", "-D", self.data, "-U", "postgres", "-A", "trust", "-E", "UTF8",
                    "--locale=C", "--no-sync")
         options = "-k %s -h ''" % self.dir + ("" if fsync else " -F")
+        if log_to:
+            options += " -c log_min_duration_statement=0 -c log_line_prefix='%m %p '"
         self._tool("pg_ctl", "-D", self.data, "-l", os.path.join(self.dir, "server.log"), "-w",
                    "-o", options, "start")
         self.started = True
 
     def _tool(self, name, *args):
-        command = [os.path.join(PG_BIN, name), *args]
+        command = [os.path.join(self.bin, name), *args]
         if os.geteuid() == 0:
             command = ["runuser", "-u", "postgres", "--"] + command
         result = subprocess.run(command, capture_output=True, text=True)
@@ -69,6 +83,8 @@ class PgServer:
         try:
             if self.started:
                 self._tool("pg_ctl", "-D", self.data, "-m", "fast", "-w", "stop")
+            if self.log_to:
+                shutil.copyfile(os.path.join(self.dir, "server.log"), self.log_to)
         finally:
             shutil.rmtree(self.dir, ignore_errors=True)
 
@@ -112,6 +128,12 @@ class Measurement:
 
     def rate(self):
         return self.stored / self.wall
+
+    def crawl_rate(self):
+        """Companies per second from the first request to the last response:
+        the rate without the programs' start-up and finish."""
+        arrivals = [when for timeline in self.timelines for when, _, _ in timeline]
+        return self.stored / ((max(arrivals) + self.delay_ms - min(arrivals)) / 1000.0)
 
 
 def start_workers(cli, url, ids, names, work, args):
@@ -182,6 +204,7 @@ def measure(cli, pg, sites, workers, label, args):
         held = pg.query(database, "SELECT COUNT(*) FROM engineclaim WHERE worker IS NOT NULL")
         measurement = Measurement(names, start, ends, cpu, codes, checks, timelines)
         measurement.claims_left = int(held[0][0])
+        measurement.delay_ms = args.delay_ms
         return measurement
     finally:
         if args.keep:
@@ -204,8 +227,9 @@ def describe(measurement, args):
     """Prints the figures and checks of one measurement; True when it is right."""
     m = measurement
     expected = args.lists * args.companies
-    print("  %d worker(s): %d companies in %.2f s = %.0f companies/s; CPU %s s"
-          % (len(m.workers), m.stored, m.wall, m.rate(),
+    print("  %d worker(s): %d companies in %.2f s = %.0f companies/s (%.0f/s from the first "
+          "request to the last response); CPU %s s"
+          % (len(m.workers), m.stored, m.wall, m.rate(), m.crawl_rate(),
              " ".join("%s %.2f" % (name, m.cpu[name]) for name in m.workers)))
     for name in m.workers:
         own = sorted(when for arrivals in m.timelines for when, _, worker in arrivals
@@ -252,6 +276,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="pairs of measurements")
     parser.add_argument("--no-fsync", action="store_true", help="the server does not sync")
     parser.add_argument("--keep", action="store_true", help="keep the workers' folders")
+    parser.add_argument("--server-log", help="log every statement, copy the server's log here")
     args = parser.parse_args()
 
     # A stop by signal still stops the server and the sites (below).
@@ -260,7 +285,8 @@ def main():
     sites, pg = [], None
     singles, shared, ratios, right = [], [], [], True
     try:
-        pg = PgServer(fsync=not args.no_fsync)
+        pg = PgServer(fsync=not args.no_fsync,
+                      log_to=os.path.abspath(args.server_log) if args.server_log else None)
         for _ in range(args.engines):
             sites.append(Site(os.path.join(args.bin, "bench_collect_site"), args.lists,
                               args.companies, args.delay_ms))
@@ -292,6 +318,9 @@ def main():
              median([m.rate() for m in shared])))
     print("ratio per run: %s, median %.2f (target >= 2.5)"
           % (" ".join("%.2f" % ratio for ratio in ratios), median(ratios)))
+    crawl = [many.crawl_rate() / one.crawl_rate() for one, many in zip(singles, shared)]
+    print("from the first request to the last response only: ratio per run %s, median %.2f"
+          % (" ".join("%.2f" % ratio for ratio in crawl), median(crawl)))
     print("load average at the end %.2f %.2f %.2f" % os.getloadavg())
     print("every company stored once, every engine complete, no engine fetched by two workers "
           "at once: %s" % ("yes" if right else "NO"))
