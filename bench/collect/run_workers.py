@@ -20,10 +20,9 @@ import sys
 import tempfile
 import time
 
-from run_collect import Site, engine_line, median, run_cli
+from run_collect import STORED_FIELDS, Site, engine_line, median, run_cli
 
-FILLED = " AND ".join("c.%s <> ''" % field for field in
-                      ["name", "lxr", "tel", "fax", "address", "postcode", "email", "url"])
+FILLED = " AND ".join("c.%s <> ''" % field for field in STORED_FIELDS)
 
 
 def server_bin():
@@ -120,10 +119,12 @@ def worker_folder(work, name):
 class Measurement:
     """Several workers started at once on one catalogue, until the last ends."""
 
-    def __init__(self, workers, start, ends, cpu, codes, checks, timelines):
-        self.workers, self.start, self.ends, self.cpu, self.codes = workers, start, ends, cpu, codes
-        self.wall = max(ends.values()) - start
+    def __init__(self, workers, start, waited, checks, timelines, claims_left, delay_ms):
+        self.workers, self.start = workers, start
+        self.ends, self.cpu, self.codes = waited
+        self.wall = max(self.ends.values()) - start
         self.checks, self.timelines = checks, timelines
+        self.claims_left, self.delay_ms = claims_left, delay_ms
         self.stored = sum(check["rows"] for check in checks)
 
     def rate(self):
@@ -136,14 +137,14 @@ class Measurement:
         return self.stored / ((max(arrivals) + self.delay_ms - min(arrivals)) / 1000.0)
 
 
-def start_workers(cli, url, ids, names, work, args):
-    processes = {}
+def start_workers(cli, url, ids, names, work, args, processes):
+    """Starts the workers one right after the other, into processes: name ->
+    (process, its log file)."""
     for name in names:
         command = [cli, "--data", worker_folder(work, name), "--db", url, "search",
                    "--threads", str(args.threads), "--sites", str(args.sites), "--engine", *ids]
         log = open(os.path.join(work, name + ".log"), "wb")
         processes[name] = (subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT), log)
-    return processes
 
 
 def wait_workers(processes):
@@ -159,33 +160,33 @@ def wait_workers(processes):
         cpu[name] = usage.ru_utime + usage.ru_stime
         codes[name] = os.waitstatus_to_exitcode(status)
         processes[name][0].returncode = codes[name]
-        processes[name][1].close()
     return ends, cpu, codes
 
 
 def check_engines(pg, database, ids, sites, expected):
     """Per engine: rows stored, distinct source pages, rows with every field,
     whether the source pages are exactly the site's companies, and its state."""
-    rows = pg.query(database, "SELECT e.id, e.zt, e.wcpage, e.resultcount, COUNT(c.id), "
+    rows = pg.query(database, "SELECT e.id, e.zt, e.wcpage, COUNT(c.id), "
                     "COUNT(DISTINCT c.notefrom), COUNT(c.id) FILTER (WHERE %s) "
                     "FROM engine e LEFT JOIN cominfo c ON c.engineid = e.id "
                     "WHERE e.id IN (%s) GROUP BY e.id ORDER BY e.id" % (FILLED, ",".join(ids)))
     checks = []
-    for (engine, state, pages, count, stored, distinct, filled), site in zip(rows, sites):
+    for (engine, state, pages, stored, distinct, filled), site in zip(rows, sites):
         sources = sorted(row[0] for row in pg.query(
             database, "SELECT notefrom FROM cominfo WHERE engineid = " + engine))
         wanted = sorted(site.base_url + "company/c%d.html" % (10000 + number)
                         for number in range(1, expected + 1))
         checks.append({"engine": engine, "done": state == "3", "pages": int(pages),
-                       "resultcount": int(count), "rows": int(stored), "distinct": int(distinct),
-                       "filled": int(filled), "same_companies": sources == wanted})
+                       "rows": int(stored), "distinct": int(distinct), "filled": int(filled),
+                       "same_companies": sources == wanted})
     return checks
 
 
-def measure(cli, pg, sites, workers, label, args):
+def measure(cli, pg, sites, workers, database, args):
+    """Several workers on a fresh database of one engine per site."""
     work = tempfile.mkdtemp(prefix="corvane-workers-")
+    processes = {}
     try:
-        database = label
         url, ids = catalogue(cli, pg, database, sites, args.lists, work)
         names = ["w%d" % number for number in range(1, workers + 1)]
         for site in sites:
@@ -193,20 +194,24 @@ def measure(cli, pg, sites, workers, label, args):
         print("$ %d x corvane-cli --data DIR --db %s search --threads %d --sites %d --engine %s"
               % (workers, url, args.threads, args.sites, " ".join(ids)))
         start = time.monotonic()
-        processes = start_workers(cli, url, ids, names, work, args)
-        ends, cpu, codes = wait_workers(processes)
+        start_workers(cli, url, ids, names, work, args, processes)
+        waited = wait_workers(processes)
         timelines = [site.timeline() for site in sites]
-        for name in names:
-            if codes[name] != 0:
+        for name, code in waited[2].items():
+            if code != 0:
                 with open(os.path.join(work, name + ".log"), errors="replace") as log:
-                    print("  %s exited with %d:\n%s" % (name, codes[name], log.read()[-2000:]))
+                    print("  %s exited with %d:\n%s" % (name, code, log.read()[-2000:]))
         checks = check_engines(pg, database, ids, sites, args.lists * args.companies)
         held = pg.query(database, "SELECT COUNT(*) FROM engineclaim WHERE worker IS NOT NULL")
-        measurement = Measurement(names, start, ends, cpu, codes, checks, timelines)
-        measurement.claims_left = int(held[0][0])
-        measurement.delay_ms = args.delay_ms
-        return measurement
+        return Measurement(names, start, waited, checks, timelines, int(held[0][0]),
+                           args.delay_ms)
     finally:
+        # Workers still running after an error or a stop.
+        for process, log in processes.values():
+            if process.returncode is None:
+                process.kill()
+                process.wait()
+            log.close()
         if args.keep:
             print("kept: " + work)
         else:
