@@ -271,20 +271,33 @@ void SearchRun::MainDown() {
         return;
     }
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i]->free) {
-            continue;
+        if (slots_[i]->free) {
+            FillSlot(i);
         }
-        FSIndex = GetNextEngine(FSIndex);
-        if (FSIndex < 0) {
-            continue;
-        }
+    }
+    // Engines found completed by other workers may have been the last ones.
+    if (RemainingEngines() == 0) {
+        byItself_ = true;
+        S4Click();
+    }
+}
+
+// An engine another worker completed meanwhile is passed over for the next
+// one at once; one that another worker holds is looked at again later.
+void SearchRun::FillSlot(std::size_t slotIndex) {
+    while ((FSIndex = GetNextEngine(FSIndex)) >= 0) {
+        const auto row = static_cast<std::size_t>(FSIndex);
         try {
-            if (!TakeEngine(static_cast<std::size_t>(FSIndex))) {
-                continue; // another worker's for now; looked at again later
+            if (TakeEngine(row)) {
+                ConfigureSlot(slotIndex, row);
+                return;
             }
-            ConfigureSlot(i, static_cast<std::size_t>(FSIndex));
         } catch (const std::exception& error) {
             DebugLog(std::string("slot not started: ") + error.what());
+            return;
+        }
+        if (engines_[row].engine.state != engines::kStateDone) {
+            return;
         }
     }
 }

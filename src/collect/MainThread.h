@@ -151,6 +151,7 @@ private:
     void SystemThreadBody();
     bool GetStop() const;
     void MainDown();
+    void FillSlot(std::size_t slotIndex);
     void ConfigureSlot(std::size_t slotIndex, std::size_t row);
     bool AutoSaveDue() const;
     void ClearLsv();

@@ -11,6 +11,10 @@ namespace corvane::store {
 namespace {
 
 constexpr double kVersionWhenUnreadable = 2.6;
+constexpr double kLatestVersion = 3.7;
+// Moves on by one whenever a probe is added to RunSchemaProbes.
+constexpr int kProbeGeneration = 1;
+constexpr std::string_view kProbeGenerationKey = "SchemaProbes";
 
 double StoredVersion(Database& cominfo) {
     const std::string text = ReadSetting(cominfo, "SoftVer", "3.4");
@@ -18,6 +22,13 @@ double StoredVersion(Database& cominfo) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, version);
     return text.empty() || ec != std::errc() || ptr != end ? kVersionWhenUnreadable : version;
+}
+
+int ReadProbeGeneration(Database& cominfo) {
+    const std::string text = ReadSetting(cominfo, kProbeGenerationKey, "0");
+    int generation = 0;
+    std::from_chars(text.data(), text.data() + text.size(), generation);
+    return generation;
 }
 
 // Runs the statements as one step: either all of them take effect or none,
@@ -39,60 +50,64 @@ bool RunStep(Database& db, const std::vector<std::string>& statements,
 }
 
 // Adds the text columns csFIRST..csLAST unless csFIRST is already there.
-void AddExtraColumns(Database& db, std::string_view table, int first, int last) {
+bool AddExtraColumns(Database& db, std::string_view table, int first, int last) {
     if (db.ColumnExists(table, "cs" + std::to_string(first))) {
-        return;
+        return true;
     }
     std::vector<std::string> statements;
     for (int i = first; i <= last; ++i) {
         statements.push_back("ALTER TABLE " + std::string(table) + " ADD COLUMN cs" +
                              std::to_string(i) + " TEXT");
     }
-    RunStep(db, statements);
+    return RunStep(db, statements);
 }
 
 // Rows "附加N" of the company fields, ids 13+N, for N in [first, last],
 // unless the row of `first` is already there.
-void AddExtraFieldCaptions(Database& main, int first, int last) {
+bool AddExtraFieldCaptions(Database& main, int first, int last) {
     const std::string caption = Utf8ToGbk("附加");
     try {
         if (main.QueryOne("SELECT id FROM fieldcaption WHERE tablename = 'cominfo' AND "
                           "fieldcaption = ?",
                           {caption + std::to_string(first)})) {
-            return;
+            return true;
         }
     } catch (const std::exception& error) {
         DebugLog(std::string("cannot probe the field captions: ") + error.what());
-        return;
+        return false;
     }
+    bool ok = true;
     for (int i = first; i <= last; ++i) {
         const std::string column = "cs" + std::to_string(i);
-        main.ExecLogged(
-            "INSERT INTO fieldcaption (id, tablename, fieldname, fieldcaption, comname) "
-            "VALUES (?, 'cominfo', ?, ?, ?)",
-            {std::int64_t{13 + i}, column, caption + std::to_string(i), column});
+        ok = main.ExecLogged(
+                 "INSERT INTO fieldcaption (id, tablename, fieldname, fieldcaption, comname) "
+                 "VALUES (?, 'cominfo', ?, ?, ?)",
+                 {std::int64_t{13 + i}, column, caption + std::to_string(i), column}) &&
+             ok;
     }
+    return ok;
 }
 
 // The unique index that keeps a resumed run from storing a company twice.
 // Repeats stored before it existed are removed first, keeping the oldest row
 // of each and the favourite folder any of them was filed in.
-void AddSourceIndex(Database& cominfo) {
+bool AddSourceIndex(Database& cominfo) {
     if (cominfo.IndexExists("cominfo_source")) {
-        return;
+        return true;
     }
     static constexpr std::string_view kSameSource =
         "d.engineid = cominfo.engineid AND d.notefrom = cominfo.notefrom AND d.name = cominfo.name";
     // The plain index first keeps the look-ups of the repeats from scanning the table.
-    RunStep(cominfo, {"CREATE INDEX cominfo_source_scan ON cominfo (engineid, notefrom, name)",
-                      "UPDATE cominfo SET favid = (SELECT MAX(d.favid) FROM cominfo d WHERE " +
-                          std::string(kSameSource) +
-                          ") WHERE favid = 0 AND EXISTS (SELECT 1 FROM cominfo d WHERE " +
-                          std::string(kSameSource) + " AND d.id > cominfo.id)",
-                      "DELETE FROM cominfo WHERE EXISTS (SELECT 1 FROM cominfo d WHERE " +
-                          std::string(kSameSource) + " AND d.id < cominfo.id)",
-                      "DROP INDEX cominfo_source_scan",
-                      "CREATE UNIQUE INDEX cominfo_source ON cominfo (engineid, notefrom, name)"});
+    return RunStep(cominfo,
+                   {"CREATE INDEX cominfo_source_scan ON cominfo (engineid, notefrom, name)",
+                    "UPDATE cominfo SET favid = (SELECT MAX(d.favid) FROM cominfo d WHERE " +
+                        std::string(kSameSource) +
+                        ") WHERE favid = 0 AND EXISTS (SELECT 1 FROM cominfo d WHERE " +
+                        std::string(kSameSource) + " AND d.id > cominfo.id)",
+                    "DELETE FROM cominfo WHERE EXISTS (SELECT 1 FROM cominfo d WHERE " +
+                        std::string(kSameSource) + " AND d.id < cominfo.id)",
+                    "DROP INDEX cominfo_source_scan",
+                    "CREATE UNIQUE INDEX cominfo_source ON cominfo (engineid, notefrom, name)"});
 }
 
 } // namespace
@@ -140,23 +155,33 @@ void UpgradeSchema(Database& main, Database& cominfo) {
 }
 
 void RunSchemaProbes(Database& main, Database& cominfo) {
+    bool ok = true;
     if (!main.ColumnExists("dqb", "sortid")) {
-        RunStep(main, {"ALTER TABLE dqb ADD COLUMN sortid INTEGER"});
+        ok = RunStep(main, {"ALTER TABLE dqb ADD COLUMN sortid INTEGER"}) && ok;
     }
     if (!main.ColumnExists("hyb", "sortid")) {
-        RunStep(main, {"ALTER TABLE hyb ADD COLUMN sortid INTEGER"});
+        ok = RunStep(main, {"ALTER TABLE hyb ADD COLUMN sortid INTEGER"}) && ok;
     }
-    AddExtraColumns(main, "engine", 1, 6);
-    AddExtraColumns(main, "engine", 7, 8);
-    AddExtraColumns(cominfo, "cominfo", 1, 6);
-    AddExtraColumns(cominfo, "cominfo", 7, 8);
-    AddSourceIndex(cominfo);
+    ok = AddExtraColumns(main, "engine", 1, 6) && ok;
+    ok = AddExtraColumns(main, "engine", 7, 8) && ok;
+    ok = AddExtraColumns(cominfo, "cominfo", 1, 6) && ok;
+    ok = AddExtraColumns(cominfo, "cominfo", 7, 8) && ok;
+    ok = AddSourceIndex(cominfo) && ok;
     if (!main.TableExists("engineclaim")) {
-        RunStep(main, {"CREATE TABLE engineclaim (engineid INTEGER NOT NULL PRIMARY KEY, "
-                       "worker TEXT, heartbeat INTEGER DEFAULT 0)"});
+        ok = RunStep(main, {"CREATE TABLE engineclaim (engineid INTEGER NOT NULL PRIMARY KEY, "
+                            "worker TEXT, heartbeat INTEGER DEFAULT 0)"}) &&
+             ok;
     }
-    AddExtraFieldCaptions(main, 1, 6);
-    AddExtraFieldCaptions(main, 7, 8);
+    ok = AddExtraFieldCaptions(main, 1, 6) && ok;
+    ok = AddExtraFieldCaptions(main, 7, 8) && ok;
+    if (ok && ReadProbeGeneration(cominfo) < kProbeGeneration) {
+        WriteSetting(cominfo, kProbeGenerationKey, std::to_string(kProbeGeneration));
+    }
+}
+
+bool SchemaIsCurrent(Database& cominfo) {
+    return StoredVersion(cominfo) >= kLatestVersion &&
+           ReadProbeGeneration(cominfo) >= kProbeGeneration;
 }
 
 } // namespace corvane::store

@@ -14,7 +14,13 @@ void UpgradeSchema(Database& main, Database& cominfo);
 // The steps by probing, run after UpgradeSchema: sortid of dqb and hyb,
 // cs1-cs8 of engine and cominfo, the fieldcaption rows 14-21, and the unique
 // index of cominfo on engine, source page and name (older repeats removed),
-// the engine claims of workers.
+// the engine claims of workers. When every probe holds, the probes' generation
+// is recorded (setting SchemaProbes).
 void RunSchemaProbes(Database& main, Database& cominfo);
+
+// True when the stored version is the newest and every probe of this program
+// held before: a program can open such a database without taking the schema
+// lock that upgrading needs.
+bool SchemaIsCurrent(Database& cominfo);
 
 } // namespace corvane::store

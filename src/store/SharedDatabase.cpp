@@ -11,8 +11,6 @@ namespace {
 
 // Held while the schema is made or upgraded, so two programs starting on an
 // empty database do not both install it.
-constexpr std::int64_t kSchemaLockKey = 0x436f7276616e65; // "Corvane"
-
 class SchemaLock {
 public:
     explicit SchemaLock(Database& db) : db_(db) {
@@ -26,15 +24,32 @@ private:
     Database& db_;
 };
 
+// Without the lock when nothing is to be done, so workers starting together
+// do not wait for each other.
+bool SchemaReady(Database& main, Database& cominfo) {
+    try {
+        return main.TableExists("engine") && main.TableExists("cominfo") &&
+               SchemaIsCurrent(cominfo);
+    } catch (const DbError& error) {
+        DebugLog(std::string("schema check: ") + error.what());
+        return false;
+    }
+}
+
 // Created when neither chief table is there; a database holding only one of
 // them is not ours to fill.
 OpenStatus PrepareSchema(Database& main, Database& cominfo) {
+    if (SchemaReady(main, cominfo)) {
+        return OpenStatus::Opened;
+    }
     const SchemaLock lock(main);
     const bool hasMain = main.TableExists("engine");
     const bool hasCominfo = main.TableExists("cominfo");
     if (!hasMain && !hasCominfo) {
         InstallMainDatabase(main);
         InstallCominfoDatabase(main);
+        // Nothing to add to a new schema; the probes record that it is current.
+        RunSchemaProbes(main, cominfo);
         return OpenStatus::Created;
     }
     if (!hasMain || !hasCominfo) {

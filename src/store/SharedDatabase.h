@@ -2,6 +2,7 @@
 
 #include "store/DataFolder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -13,10 +14,14 @@ namespace corvane::store {
 // File() of a shared database: this name in the local data folder.
 inline constexpr std::string_view kSharedStandIn = "postgresql";
 
+// The advisory lock held while a program creates or upgrades the schema.
+inline constexpr std::int64_t kSchemaLockKey = 0x436f7276616e65; // "Corvane"
+
 // Connects twice (the engine tables and the company tables, as the two files
 // of a data folder), creates every table with the installation data when
 // the database has none, else brings it up to the current schema with the
-// version steps and probes. Programs starting at once take turns.
+// version steps and probes. Programs starting at once take turns; one that
+// finds the schema current goes on without waiting for them.
 OpenResult OpenSharedDatabase(const std::string& url, const std::filesystem::path& localFolder,
                               const OpenOptions& options = {});
 

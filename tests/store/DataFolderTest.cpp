@@ -3,6 +3,7 @@
 #include "base/DebugLog.h"
 #include "store/DebugLogFile.h"
 #include "store/SettingsStore.h"
+#include "store/SharedDatabase.h"
 #include "store/StoreBackends.h"
 #include "support/ScopedUmask.h"
 #include "support/TempDir.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <set>
 
 namespace corvane::store {
@@ -104,6 +107,26 @@ TEST_P(NewStoreTest, ReopeningKeepsTheDataAndAUsersTipsFile) {
     // Ids the database makes go on after the stored ones.
     reopened.store->Cominfo().Exec("INSERT INTO cominfo (name) VALUES (?)", {G("乙公司")});
     EXPECT_EQ(reopened.store->Cominfo().QueryOne("SELECT MAX(id) AS m FROM cominfo")->Int("m"), 2);
+}
+
+// Workers starting together wait for the schema lock only when the schema
+// has to be made or upgraded.
+TEST(SharedDatabaseTest, ACurrentSchemaOpensWhileAnotherProgramHoldsTheSchemaLock) {
+    const test::StorePlace place(test::Backend::Postgres);
+    ASSERT_EQ(place.Open().status, OpenStatus::Created);
+    auto holder = place.Bare(kMainFile);
+    holder->Query("SELECT pg_advisory_lock(?)", {kSchemaLockKey});
+    auto opening = std::async(std::launch::async, [&] { return place.Open(); });
+    // Generous: only a wait for the lock takes this long.
+    ASSERT_EQ(opening.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(opening.get().status, OpenStatus::Opened);
+
+    // An older schema is upgraded only under the lock, after its holder.
+    WriteSetting(*place.Bare(kCominfoFile), "SoftVer", "3.6");
+    auto upgrading = std::async(std::launch::async, [&] { return place.Open(); });
+    EXPECT_EQ(upgrading.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    holder->Query("SELECT pg_advisory_unlock(?)", {kSchemaLockKey});
+    EXPECT_EQ(upgrading.get().status, OpenStatus::Opened);
 }
 
 // Collected companies, logins in the cookie store and the debug log are the

@@ -151,6 +151,34 @@ TEST_P(SchemaUpgradeTest, OnlyTheMissingGroupOfExtraFieldRowsIsAdded) {
               (std::vector<std::int64_t>{14, 15, 16, 17, 18, 19, 20, 21}));
 }
 
+// Current means: nothing an upgrade or a probe would do is left.
+TEST_P(SchemaUpgradeTest, CurrentOnlyAfterEveryStepAndProbeHeld) {
+    {
+        const test::StorePlace place(GetParam());
+        WriteOldDataFolder(place, "3.4", 0);
+        auto main = place.Bare(kMainFile);
+        auto cominfo = place.Bare(kCominfoFile);
+        EXPECT_FALSE(SchemaIsCurrent(*cominfo));
+        UpgradeSchema(*main, *cominfo);
+        EXPECT_FALSE(SchemaIsCurrent(*cominfo)) << "the probes have not run";
+        // The old company table lacks the columns of the source index.
+        RunSchemaProbes(*main, *cominfo);
+        EXPECT_FALSE(SchemaIsCurrent(*cominfo)) << "a probe failed";
+    }
+    const test::StorePlace place(GetParam());
+    OpenResult opened = place.Open();
+    ASSERT_EQ(opened.status, OpenStatus::Created) << opened.detail;
+    Database& cominfo = opened.store->Cominfo();
+    RunSchemaProbes(opened.store->Main(), cominfo);
+    EXPECT_TRUE(SchemaIsCurrent(cominfo));
+    WriteSetting(cominfo, "SchemaProbes", "0");
+    EXPECT_FALSE(SchemaIsCurrent(cominfo)) << "a program with fewer probes recorded it";
+    RunSchemaProbes(opened.store->Main(), cominfo);
+    EXPECT_TRUE(SchemaIsCurrent(cominfo));
+    WriteSetting(cominfo, "SoftVer", "3.6");
+    EXPECT_FALSE(SchemaIsCurrent(cominfo));
+}
+
 TEST_P(SchemaUpgradeTest, AFailedStepKeepsTheVersionSoTheNextStartTriesAgain) {
     const test::StorePlace place(GetParam());
     WriteOldDataFolder(place, "3.4", 0);
@@ -182,7 +210,9 @@ TEST_P(SchemaUpgradeTest, RepeatsStoredBeforeTheSourceIndexGoAndTheirFavouriteFo
         OpenResult created = place.Open();
         ASSERT_EQ(created.status, OpenStatus::Created) << created.detail;
         Database& cominfo = created.store->Cominfo();
+        // As a version before the index left it.
         cominfo.Exec("DROP INDEX cominfo_source");
+        WriteSetting(cominfo, "SchemaProbes", "0");
         // id: engine, source, name, favourite folder
         cominfo.ExecScript("INSERT INTO cominfo (id, engineid, notefrom, name, favid) VALUES "
                            "(1, 7, 'u1', 'a', 0), (2, 7, 'u1', 'a', 5), (3, 7, 'u1', 'a', 0),"
