@@ -16,8 +16,9 @@ inline constexpr std::string_view kSharedStandIn = "postgresql";
 // Connects twice (the engine tables and the company tables, as the two files
 // of a data folder), creates every table with the installation data when
 // the database has none, else brings it up to the current schema with the
-// version steps and probes. Programs starting at once take turns.
+// version steps and probes. Programs starting at once take turns. A
+// password given (the URL has none) goes to libpq only.
 OpenResult OpenSharedDatabase(const std::string& url, const std::filesystem::path& localFolder,
-                              const OpenOptions& options = {});
+                              const OpenOptions& options = {}, const std::string& password = {});
 
 } // namespace corvane::store
