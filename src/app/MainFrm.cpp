@@ -46,8 +46,10 @@ const char* const kDebugOff = "切换到正常模式";
 
 } // namespace
 
-std::unique_ptr<TfrmMain> TfrmMain::Create(const std::filesystem::path& dataFolder) {
-    auto store = OpenDataFolderForWindow(dataFolder, nullptr);
+std::unique_ptr<TfrmMain> TfrmMain::Create(const std::filesystem::path& dataFolder,
+                                           const std::optional<std::string>& databaseUrl,
+                                           Secrets& secrets) {
+    auto store = OpenStoreForWindow(dataFolder, databaseUrl, secrets, nullptr);
     if (!store) {
         return nullptr;
     }
