@@ -145,6 +145,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ShowCategory(const engines::TEngineSort& node);
     void FillEngineList(EngineListModel& list, const engines::EngineFilter& filter);
+    // Engine id → worker of the engines other workers search now (one query).
+    std::map<std::int64_t, std::string> EnginesHeldElsewhere();
+    // Marks them in both lists while the window shows and searches nothing.
+    void MarkEnginesHeldElsewhere();
 
     std::unique_ptr<store::DataStore> store_;
     store::Settings settings_;
@@ -185,6 +189,7 @@ private:
     QTimer* timChkOnline = nullptr;
     QTimer* timCheckVer = nullptr;
     QTimer* timTask = nullptr;
+    QTimer* timClaims = nullptr;
 };
 
 } // namespace corvane::app
