@@ -66,8 +66,13 @@ void AddKeptPassword(store::StoreChoice& choice, Secrets& secrets) {
     }
 }
 
-store::OpenResult OpenChosen(const std::filesystem::path& folder,
-                             const std::optional<std::string>& databaseUrl, Secrets& secrets) {
+struct Opened {
+    store::OpenResult result;
+    bool shared = false;
+};
+
+Opened OpenChosen(const std::filesystem::path& folder,
+                  const std::optional<std::string>& databaseUrl, Secrets& secrets) {
     store::StoreChoice choice = store::ChooseStore(databaseUrl, folder);
     AddKeptPassword(choice, secrets);
     store::OpenResult result;
@@ -78,9 +83,9 @@ store::OpenResult OpenChosen(const std::filesystem::path& folder,
         result.detail = error.what();
     }
     if (!result.store && choice.url) {
-        result.detail = "共享数据库 " + store::UrlForDisplay(*choice.url) + "：" + result.detail;
+        result.detail = store::UrlForDisplay(*choice.url) + "\n" + result.detail;
     }
-    return result;
+    return {std::move(result), choice.url.has_value()};
 }
 
 } // namespace
@@ -88,7 +93,7 @@ store::OpenResult OpenChosen(const std::filesystem::path& folder,
 std::unique_ptr<store::DataStore> OpenStoreForWindow(const std::filesystem::path& folder,
                                                      const std::optional<std::string>& databaseUrl,
                                                      Secrets& secrets, QWidget* parent) {
-    store::OpenResult result = OpenChosen(folder, databaseUrl, secrets);
+    auto [result, shared] = OpenChosen(folder, databaseUrl, secrets);
     switch (result.status) {
     case store::OpenStatus::Opened:
         FoldEarlierSearches(*result.store, parent);
@@ -103,7 +108,9 @@ std::unique_ptr<store::DataStore> OpenStoreForWindow(const std::filesystem::path
         ErrorBox(parent, WithDetail(store::kDatabaseLockedMessage, result.detail));
         break;
     case store::OpenStatus::Unusable:
-        ErrorBox(parent, WithDetail(store::kDatabaseUnusableMessage, result.detail));
+        ErrorBox(parent, WithDetail(shared ? store::kSharedDatabaseUnusableMessage
+                                           : store::kDatabaseUnusableMessage,
+                                    result.detail));
         break;
     }
     DebugLog("cannot open the data folder " + folder.string() + ": " + result.detail);

@@ -218,6 +218,7 @@ void StartUpTest::sharedDatabaseThatCannotBeOpenedIsNamedWithoutItsPassword() {
     QVERIFY(!fixture.StartAsIs());
     QCOMPARE(fixture.boxes.Texts().size(), 1);
     const QString message = fixture.boxes.Texts().front();
+    QVERIFY2(message.startsWith(QStringLiteral("无法打开共享数据库")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("postgresql://team@127.0.0.1:1/shared")),
              qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("geheim")), qPrintable(message));
