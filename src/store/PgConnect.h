@@ -6,8 +6,8 @@
 
 struct pg_conn;
 
-// One connection to a PostgreSQL server, made the one way every part of the
-// program makes it.
+// One connection to a PostgreSQL server, made the same way wherever the
+// program connects.
 namespace corvane::store {
 
 struct PgConnFinish {
@@ -16,8 +16,8 @@ struct PgConnFinish {
 using PgConn = std::unique_ptr<pg_conn, PgConnFinish>;
 
 // Connects to the URL with UTF-8 text. A password given here (from the
-// keyring) goes to libpq alone: it is never part of the URL, a file or a
-// message. Throws DbError with the server's reason, naming `what`.
+// keyring) goes to libpq alone, never into the URL, a file or a message.
+// Throws DbError with the server's reason, naming `what`.
 PgConn PgConnect(const std::string& url, const std::string& password,
                  std::chrono::seconds connectTimeout, const std::string& what);
 
