@@ -92,7 +92,7 @@ std::map<std::int64_t, std::string> TfrmMain::EnginesHeldElsewhere() {
 }
 
 void TfrmMain::MarkEnginesHeldElsewhere() {
-    // A run uses the store from its own threads; it claims what it searches itself.
+    // A run claims its engines itself and shows their state meanwhile.
     if (!isVisible() || Searching()) {
         return;
     }
