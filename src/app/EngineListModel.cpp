@@ -15,6 +15,7 @@ namespace {
 constexpr std::array kCaptions{"序号", "引擎名称", "搜索状态", "信息数量", "页面数量"};
 constexpr std::array kWidths{50, 200, 80, 80, 80};
 const QColor kSearchingColour(204, 251, 231);
+const char* const kHeldElsewhereText = "其他电脑搜索中";
 
 } // namespace
 
@@ -43,6 +44,16 @@ QVariant EngineListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const collect::EngineItem& item = Item(index.row());
+    const auto held = heldElsewhere_.find(item.engine.id);
+    if (held != heldElsewhere_.end()) {
+        if (role == Qt::ToolTipRole) {
+            return QString::fromUtf8(kHeldElsewhereText) + QStringLiteral("：") +
+                   FromGbk(held->second);
+        }
+        if (role == Qt::DisplayRole && index.column() == 2) {
+            return QString::fromUtf8(kHeldElsewhereText);
+        }
+    }
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -84,7 +95,8 @@ QVariant EngineListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool EngineListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole) {
+    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole ||
+        HeldElsewhere(index.row())) {
         return false;
     }
     Item(index.row()).ticked = value.value<Qt::CheckState>() == Qt::Checked;
@@ -94,7 +106,7 @@ bool EngineListModel::setData(const QModelIndex& index, const QVariant& value, i
 
 Qt::ItemFlags EngineListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == 0) {
+    if (index.isValid() && index.column() == 0 && !HeldElsewhere(index.row())) {
         flags |= Qt::ItemIsUserCheckable;
     }
     return flags;
@@ -169,11 +181,23 @@ void EngineListModel::Renumber() {
 
 void EngineListModel::SetAllTicked(bool ticked) {
     for (collect::EngineItem& item : *items_) {
-        item.ticked = ticked;
+        item.ticked = ticked && !heldElsewhere_.contains(item.engine.id);
     }
     if (Count() > 0) {
         Q_EMIT dataChanged(index(0, 0), index(Count() - 1, 0), {Qt::CheckStateRole});
     }
+}
+
+void EngineListModel::SetHeldElsewhere(std::map<std::int64_t, std::string> held) {
+    heldElsewhere_ = std::move(held);
+    for (collect::EngineItem& item : *items_) {
+        item.ticked = item.ticked && !heldElsewhere_.contains(item.engine.id);
+    }
+    RowsChanged(0, Count() - 1);
+}
+
+bool EngineListModel::HeldElsewhere(int row) const {
+    return heldElsewhere_.contains(Item(row).engine.id);
 }
 
 void EngineListModel::RowChanged(int row) {

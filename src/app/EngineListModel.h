@@ -4,12 +4,16 @@
 
 #include <QAbstractTableModel>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 // An engine list (lsvYX, lsvYX2): tick box, 序号, 引擎名称, 搜索状态, 信息数量
 // and 页面数量 over the engine items a run searches. The items live in a
-// shared vector so a run keeps its own after the list is refilled.
+// shared vector so a run keeps its own after the list is refilled. An engine
+// another computer is searching in the shared database shows so in its
+// state, with that worker in the tooltip, and cannot be ticked here.
 namespace corvane::app {
 
 class EngineListModel : public QAbstractTableModel {
@@ -51,7 +55,11 @@ public:
     void MoveRow(int from, int to);
     // Numbers the rows 1, 2, 3 ... again.
     void Renumber();
+    // Ticks or unticks every row; an engine held elsewhere stays unticked.
     void SetAllTicked(bool ticked);
+    // Engine id → worker of the engines other workers hold now; those rows are unticked.
+    void SetHeldElsewhere(std::map<std::int64_t, std::string> held);
+    bool HeldElsewhere(int row) const;
     // The item's texts or state changed (a run, a reset).
     void RowChanged(int row);
     void RowsChanged(int first, int last);
@@ -62,6 +70,7 @@ private:
     bool keywordList_;
     std::shared_ptr<Items> items_;
     std::vector<int> numbers_; // the 序号 of each row; it moves with the row
+    std::map<std::int64_t, std::string> heldElsewhere_;
 };
 
 } // namespace corvane::app

@@ -40,14 +40,17 @@ namespace {
 constexpr int kOnlineInterval = 6000;
 constexpr int kVersionDelay = 30000;
 constexpr int kTaskInterval = 1000;
+constexpr int kClaimsInterval = 15000;
 
 const char* const kDebugOn = "切换到调试模式";
 const char* const kDebugOff = "切换到正常模式";
 
 } // namespace
 
-std::unique_ptr<TfrmMain> TfrmMain::Create(const std::filesystem::path& dataFolder) {
-    auto store = OpenDataFolderForWindow(dataFolder, nullptr);
+std::unique_ptr<TfrmMain> TfrmMain::Create(const std::filesystem::path& dataFolder,
+                                           const std::optional<std::string>& databaseUrl,
+                                           Secrets& secrets) {
+    auto store = OpenStoreForWindow(dataFolder, databaseUrl, secrets, nullptr);
     if (!store) {
         return nullptr;
     }
@@ -107,6 +110,7 @@ void TfrmMain::LoadSettings() {
     StartOnlineIndicator();
     timChkOnline->start();
     timCheckVer->start();
+    timClaims->start();
 }
 
 void TfrmMain::BuildTimers() {
@@ -120,6 +124,10 @@ void TfrmMain::BuildTimers() {
     timTask = new QTimer(this);
     timTask->setObjectName(QStringLiteral("timTask"));
     timTask->setInterval(kTaskInterval);
+    timClaims = new QTimer(this);
+    timClaims->setObjectName(QStringLiteral("timClaims"));
+    timClaims->setInterval(kClaimsInterval);
+    connect(timClaims, &QTimer::timeout, this, &TfrmMain::MarkEnginesHeldElsewhere);
 }
 
 void TfrmMain::WireCommands() {
@@ -326,6 +334,7 @@ void TfrmMain::FormClose() {
     timChkOnline->stop();
     timCheckVer->stop();
     timTask->stop();
+    timClaims->stop();
     Q_EMIT shell_->Closing();
 }
 

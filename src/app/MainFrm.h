@@ -38,6 +38,7 @@ class MainShell;
 class SearchController;
 class PagingBar;
 class ResultListModel;
+class Secrets;
 class StatusPanels;
 
 // The main window TfrmMain: menu bar and toolbar, the category pane with its
@@ -50,9 +51,11 @@ public:
     enum Tab { kEngineTab = 0, kKeywordTab = 1, kCustomerTab = 2, kQueryTab = 3 };
     enum Group { kSearchGroup = 0, kCustomerGroup = 1 };
 
-    // FormCreate: opens the data folder and loads everything. Null when the
-    // folder cannot be used; the reason was shown in a message box.
-    static std::unique_ptr<TfrmMain> Create(const std::filesystem::path& dataFolder);
+    // FormCreate: opens the store (OpenStoreForWindow) and loads everything.
+    // Null when it cannot be used; the reason was shown in a message box.
+    static std::unique_ptr<TfrmMain> Create(const std::filesystem::path& dataFolder,
+                                            const std::optional<std::string>& databaseUrl,
+                                            Secrets& secrets);
 
     explicit TfrmMain(std::unique_ptr<store::DataStore> store);
     ~TfrmMain() override;
@@ -142,6 +145,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ShowCategory(const engines::TEngineSort& node);
     void FillEngineList(EngineListModel& list, const engines::EngineFilter& filter);
+    // Engine id → worker of the engines other workers search now (one query).
+    std::map<std::int64_t, std::string> EnginesHeldElsewhere();
+    // Marks them in both lists while the window shows and searches nothing.
+    void MarkEnginesHeldElsewhere();
 
     std::unique_ptr<store::DataStore> store_;
     store::Settings settings_;
@@ -182,6 +189,7 @@ private:
     QTimer* timChkOnline = nullptr;
     QTimer* timCheckVer = nullptr;
     QTimer* timTask = nullptr;
+    QTimer* timClaims = nullptr;
 };
 
 } // namespace corvane::app

@@ -4,6 +4,7 @@
 #include "app/SearchController.h"
 #include "app/base/MessageBoxes.h"
 #include "app/base/QtText.h"
+#include "collect/EngineClaims.h"
 #include "collect/EngineItems.h"
 #include "engines/EngineList.h"
 #include "shell/EngineIdList.h"
@@ -80,7 +81,24 @@ void TfrmMain::FillEngineList(EngineListModel& list, const engines::EngineFilter
     }
     list.SetItems(
         collect::LoadEngineItems(store_->Main(), ids, list.KeywordList(), settings_.templateKey));
+    list.SetHeldElsewhere(EnginesHeldElsewhere());
     Action(Command::CopyEngine)->setEnabled(false);
+}
+
+std::map<std::int64_t, std::string> TfrmMain::EnginesHeldElsewhere() {
+    collect::EngineClaims claims(store_->Main(), collect::ThisWorkerName(),
+                                 std::chrono::seconds(settings_.claimTimeout));
+    return claims.HeldByOthers();
+}
+
+void TfrmMain::MarkEnginesHeldElsewhere() {
+    // A run claims its engines itself and shows their state meanwhile.
+    if (!isVisible() || Searching()) {
+        return;
+    }
+    auto held = EnginesHeldElsewhere();
+    engines_->SetHeldElsewhere(held);
+    keywordEngines_->SetHeldElsewhere(std::move(held));
 }
 
 void TfrmMain::ShowCategory(const engines::TEngineSort& node) {

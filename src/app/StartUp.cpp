@@ -2,12 +2,16 @@
 
 #include "app/base/MessageBoxes.h"
 #include "app/base/QtText.h"
+#include "app/base/Secrets.h"
 #include "base/DebugLog.h"
 #include "collect/JournalFold.h"
 #include "store/DataFolder.h"
 #include "store/StartupMessages.h"
+#include "store/StoreChoice.h"
 
 #include <QProcess>
+
+#include <cstdlib>
 
 namespace corvane::app {
 namespace {
@@ -49,17 +53,47 @@ void FoldEarlierSearches(store::DataStore& store, QWidget* parent) {
     }
 }
 
-} // namespace
+// The keyring's password of the chosen database, unless the URL or
+// PGPASSWORD gives one.
+void AddKeptPassword(store::StoreChoice& choice, Secrets& secrets) {
+    const char* environment = std::getenv("PGPASSWORD");
+    if (!choice.url || store::UrlHoldsPassword(*choice.url) ||
+        (environment != nullptr && *environment != '\0')) {
+        return;
+    }
+    if (const auto kept = secrets.Find(store::PasswordKey(*choice.url))) {
+        choice.password = kept->toStdString();
+    }
+}
 
-std::unique_ptr<store::DataStore> OpenDataFolderForWindow(const std::filesystem::path& folder,
-                                                          QWidget* parent) {
+struct Opened {
+    store::OpenResult result;
+    bool shared = false;
+};
+
+Opened OpenChosen(const std::filesystem::path& folder,
+                  const std::optional<std::string>& databaseUrl, Secrets& secrets) {
+    store::StoreChoice choice = store::ChooseStore(databaseUrl, folder);
+    AddKeptPassword(choice, secrets);
     store::OpenResult result;
     try {
-        result = store::OpenDataFolder(folder);
+        result = store::OpenChosenStore(choice, folder);
     } catch (const std::exception& error) {
         result.status = store::OpenStatus::Unusable;
         result.detail = error.what();
     }
+    if (!result.store && choice.url) {
+        result.detail = store::UrlForDisplay(*choice.url) + "\n" + result.detail;
+    }
+    return {std::move(result), choice.url.has_value()};
+}
+
+} // namespace
+
+std::unique_ptr<store::DataStore> OpenStoreForWindow(const std::filesystem::path& folder,
+                                                     const std::optional<std::string>& databaseUrl,
+                                                     Secrets& secrets, QWidget* parent) {
+    auto [result, shared] = OpenChosen(folder, databaseUrl, secrets);
     switch (result.status) {
     case store::OpenStatus::Opened:
         FoldEarlierSearches(*result.store, parent);
@@ -74,7 +108,9 @@ std::unique_ptr<store::DataStore> OpenDataFolderForWindow(const std::filesystem:
         ErrorBox(parent, WithDetail(store::kDatabaseLockedMessage, result.detail));
         break;
     case store::OpenStatus::Unusable:
-        ErrorBox(parent, WithDetail(store::kDatabaseUnusableMessage, result.detail));
+        ErrorBox(parent, WithDetail(shared ? store::kSharedDatabaseUnusableMessage
+                                           : store::kDatabaseUnusableMessage,
+                                    result.detail));
         break;
     }
     DebugLog("cannot open the data folder " + folder.string() + ": " + result.detail);

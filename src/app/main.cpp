@@ -1,5 +1,6 @@
 #include "app/AppArguments.h"
 #include "app/MainFrm.h"
+#include "app/base/Keyring.h"
 #include "app/base/MessageBoxes.h"
 #include "engines/ui/WebEngineSetup.h"
 #include "store/DataFolder.h"
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
         return arguments.help ? 0 : 2;
     }
     const auto folder = corvane::store::ResolveDataFolder(arguments.dataDir);
-    auto window = corvane::app::TfrmMain::Create(folder);
+    corvane::app::Keyring keyring;
+    auto window = corvane::app::TfrmMain::Create(folder, arguments.databaseUrl, keyring);
     if (!window) {
         return 1;
     }

@@ -87,4 +87,22 @@ void EngineClaims::Release(std::int64_t engineId) {
                    {engineId, worker_});
 }
 
+std::map<std::int64_t, std::string> EngineClaims::HeldByOthers() {
+    std::map<std::int64_t, std::string> held;
+    try {
+        const auto rows = db_.Query("SELECT engineid, worker FROM engineclaim WHERE worker <> ? "
+                                    "AND heartbeat >= " +
+                                        db_.NowSecondsSql() + " - ?",
+                                    {worker_, std::int64_t{timeout_.count()}});
+        for (const store::Row& row : rows) {
+            if (const std::string holder = row.Text("worker"); !GoneFromThisHost(holder)) {
+                held.emplace(row.Int("engineid"), holder);
+            }
+        }
+    } catch (const store::DbError& error) {
+        DebugLog(std::string("engine claims unreadable: ") + error.what());
+    }
+    return held;
+}
+
 } // namespace corvane::collect

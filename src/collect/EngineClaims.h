@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 
 // Which worker searches which engine when several programs collect into one
@@ -28,6 +29,9 @@ public:
     // Heartbeat of every claim this worker holds.
     void Renew();
     void Release(std::int64_t engineId);
+    // Engine id → worker of every engine another live worker holds now (one
+    // query); empty when the claim table cannot be read (logged).
+    std::map<std::int64_t, std::string> HeldByOthers();
 
     const std::string& Worker() const { return worker_; }
 

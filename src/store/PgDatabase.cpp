@@ -2,12 +2,12 @@
 
 #include "base/AsciiText.h"
 #include "base/DebugLog.h"
+#include "store/PgConnect.h"
 #include "store/PgDialect.h"
 #include "templates/GbkCodec.h"
 
 #include <libpq-fe.h>
 
-#include <array>
 #include <charconv>
 
 namespace corvane::store {
@@ -23,6 +23,8 @@ constexpr Oid kOidOid = 26;
 constexpr Oid kFloat4Oid = 700;
 constexpr Oid kFloat8Oid = 701;
 constexpr Oid kNumericOid = 1700;
+
+constexpr std::chrono::seconds kConnectTimeout{10};
 
 constexpr const char* kSavepoint = "SAVEPOINT corvane_statement";
 constexpr const char* kReleaseSavepoint = "RELEASE SAVEPOINT corvane_statement";
@@ -97,22 +99,9 @@ void PgDatabase::ResultFree::operator()(pg_result* result) const noexcept {
 }
 
 PgDatabase::PgDatabase(const std::string& url, std::filesystem::path standIn,
-                       std::chrono::milliseconds busyTimeout)
+                       std::chrono::milliseconds busyTimeout, const std::string& password)
     : standIn_(std::move(standIn)), busyTimeout_(busyTimeout) {
-    // Later keywords override what the URL says: the session's text is UTF-8.
-    const std::array<const char*, 5> keywords{"dbname", "client_encoding", "application_name",
-                                              "connect_timeout", nullptr};
-    const std::array<const char*, 5> values{url.c_str(), "UTF8", "corvane", "10", nullptr};
-    conn_ = PQconnectdbParams(keywords.data(), values.data(), 1);
-    if (conn_ == nullptr) {
-        throw DbError("cannot connect to the database: out of memory");
-    }
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        const std::string message = PQerrorMessage(conn_);
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw DbError("cannot connect to " + standIn_.string() + ": " + message);
-    }
+    conn_ = PgConnect(url, password, kConnectTimeout, standIn_.string()).release();
     PQsetNoticeProcessor(conn_, NoticeToDebugLog, nullptr);
     try {
         SetUpSession();

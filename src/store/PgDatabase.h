@@ -17,9 +17,10 @@ namespace corvane::store {
 class PgDatabase final : public Database {
 public:
     // `url` is a libpq connection string or postgresql:// URL; `standIn` is
-    // what File() gives (messages, and the local folder beside it).
+    // what File() gives (messages, and the local folder beside it); a
+    // password given goes to libpq only.
     PgDatabase(const std::string& url, std::filesystem::path standIn,
-               std::chrono::milliseconds busyTimeout);
+               std::chrono::milliseconds busyTimeout, const std::string& password = {});
     ~PgDatabase() override;
     PgDatabase(const PgDatabase&) = delete;
     PgDatabase& operator=(const PgDatabase&) = delete;

@@ -64,12 +64,12 @@ OpenStatus PrepareSchema(Database& main, Database& cominfo) {
 } // namespace
 
 OpenResult OpenSharedDatabase(const std::string& url, const std::filesystem::path& localFolder,
-                              const OpenOptions& options) {
+                              const OpenOptions& options, const std::string& password) {
     try {
         CreatePrivateFolder(localFolder);
         const std::filesystem::path standIn = localFolder / kSharedStandIn;
-        auto main = std::make_unique<PgDatabase>(url, standIn, options.busyTimeout);
-        auto cominfo = std::make_unique<PgDatabase>(url, standIn, options.busyTimeout);
+        auto main = std::make_unique<PgDatabase>(url, standIn, options.busyTimeout, password);
+        auto cominfo = std::make_unique<PgDatabase>(url, standIn, options.busyTimeout, password);
         const OpenStatus status = PrepareSchema(*main, *cominfo);
         try {
             WriteHintFile(localFolder);

@@ -21,8 +21,9 @@ inline constexpr std::int64_t kSchemaLockKey = 0x436f7276616e65; // "Corvane"
 // of a data folder), creates every table with the installation data when
 // the database has none, else brings it up to the current schema with the
 // version steps and probes. Programs starting at once take turns; one that
-// finds the schema current goes on without waiting for them.
+// finds the schema current goes on without waiting for them. A password
+// given (the URL has none) goes to libpq only.
 OpenResult OpenSharedDatabase(const std::string& url, const std::filesystem::path& localFolder,
-                              const OpenOptions& options = {});
+                              const OpenOptions& options = {}, const std::string& password = {});
 
 } // namespace corvane::store

@@ -1,11 +1,11 @@
 #include "store/StoreChoice.h"
 
+#include "store/DatabaseConf.h"
 #include "store/SharedDatabase.h"
 
 #include <libpq-fe.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
 namespace corvane::store {
@@ -25,20 +25,16 @@ Conninfo ParseUrl(const std::string& url) {
     return options;
 }
 
-std::optional<std::string> FirstSetting(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') {
-            continue;
-        }
-        return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+StoreChoice Checked(std::string url, std::string_view from) {
+    if (!IsDatabaseUrl(url) || !ParseUrl(url)) {
+        return {std::nullopt, std::string(from) + " is not a postgresql:// URL", {}};
     }
-    return std::nullopt;
+    return {std::move(url), {}, {}};
 }
 
-bool HoldsPassword(const std::string& url) {
+} // namespace
+
+bool UrlHoldsPassword(const std::string& url) {
     const Conninfo options = ParseUrl(url);
     for (const PQconninfoOption* option = options.get(); option && option->keyword; ++option) {
         if (std::string_view(option->keyword) == "password" && option->val != nullptr &&
@@ -48,15 +44,6 @@ bool HoldsPassword(const std::string& url) {
     }
     return false;
 }
-
-StoreChoice Checked(std::string url, std::string_view from) {
-    if (!IsDatabaseUrl(url) || !ParseUrl(url)) {
-        return {std::nullopt, std::string(from) + " is not a postgresql:// URL"};
-    }
-    return {std::move(url), {}};
-}
-
-} // namespace
 
 bool IsDatabaseUrl(std::string_view text) {
     return text.starts_with("postgresql://") || text.starts_with("postgres://");
@@ -72,14 +59,16 @@ StoreChoice ChooseStore(const std::optional<std::string>& given,
         return Checked(env, "$" + std::string(kDatabaseEnvironment));
     }
     const std::filesystem::path conf = dataFolder / kDatabaseConfFile;
-    const std::optional<std::string> stored = FirstSetting(conf);
+    const std::optional<std::string> stored = StoredDatabaseUrl(dataFolder);
     if (!stored) {
         return {};
     }
     StoreChoice choice = Checked(*stored, conf.string());
-    if (choice.url && HoldsPassword(*choice.url)) {
-        return {std::nullopt, conf.string() + " holds a password; keep it in ~/.pgpass or "
-                                              "PGPASSWORD instead"};
+    if (choice.url && UrlHoldsPassword(*choice.url)) {
+        return {std::nullopt,
+                conf.string() + " holds a password; keep it in ~/.pgpass or "
+                                "PGPASSWORD instead",
+                {}};
     }
     return choice;
 }
@@ -112,12 +101,18 @@ std::string UrlForDisplay(const std::string& url) {
            (host.starts_with('/') ? "?host=" + host : "");
 }
 
+std::string PasswordKey(const std::string& url) {
+    constexpr std::string_view kScheme = "postgresql://";
+    const std::string shown = UrlForDisplay(url);
+    return "db/" + (shown.starts_with(kScheme) ? shown.substr(kScheme.size()) : shown);
+}
+
 OpenResult OpenChosenStore(const StoreChoice& choice, const std::filesystem::path& dataFolder,
                            const OpenOptions& options) {
     if (!choice.problem.empty()) {
         return {OpenStatus::Unusable, nullptr, choice.problem};
     }
-    return choice.url ? OpenSharedDatabase(*choice.url, dataFolder, options)
+    return choice.url ? OpenSharedDatabase(*choice.url, dataFolder, options, choice.password)
                       : OpenDataFolder(dataFolder, options);
 }
 

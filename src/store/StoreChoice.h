@@ -18,6 +18,8 @@ inline constexpr std::string_view kDatabaseEnvironment = "CORVANE_DB";
 struct StoreChoice {
     std::optional<std::string> url; // none: the data folder's own files
     std::string problem;            // UTF-8; set when the choice cannot be used
+    // From the keyring when the URL has none; handed to libpq only.
+    std::string password;
 };
 
 // The URL given (--db), else $CORVANE_DB, else db.conf of the folder, else
@@ -29,6 +31,12 @@ StoreChoice ChooseStore(const std::optional<std::string>& given,
 
 // True for a postgresql:// (or postgres://) URL.
 bool IsDatabaseUrl(std::string_view text);
+
+// True when the URL carries a password (user:password@ or ?password=).
+bool UrlHoldsPassword(const std::string& url);
+
+// The keyring entry of the database's password: "db/USER@HOST:PORT/DBNAME".
+std::string PasswordKey(const std::string& url);
 
 // The URL with any password left out, for messages.
 std::string UrlForDisplay(const std::string& url);

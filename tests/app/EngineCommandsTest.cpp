@@ -5,12 +5,14 @@
 #include "app/SortDialog.h"
 #include "app/base/FileDialogs.h"
 #include "app/base/QtText.h"
+#include "collect/EngineClaims.h"
 #include "practice/PracticeEngine.h"
 #include "store/Database.h"
 
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace corvane::test {
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void clearDataAndResetAllEmptyTheEngines();
     void categoriesAreAddedRenamedAndDeleted();
     void newEngineAsksTheEditorForTheSelectedCategory();
+    void anEngineSearchedElsewhereIsMarkedAndCannotBeTicked();
 };
 
 void EngineCommandsTest::importExportCopyPasteMoveAndDeleteEngines() {
@@ -255,6 +258,53 @@ void EngineCommandsTest::newEngineAsksTheEditorForTheSelectedCategory() {
     QCOMPARE(asked[0].region == fixture.node.ID || asked[0].industry == fixture.node.ID, true);
     QVERIFY(fixture.boxes.Texts().isEmpty());
     QCOMPARE(fixture.List().rowCount(), 0);
+}
+
+void EngineCommandsTest::anEngineSearchedElsewhereIsMarkedAndCannotBeTicked() {
+    using namespace std::chrono_literals;
+    EngineFixture fixture;
+    QVERIFY(fixture.Open());
+    fixture.Import();
+    fixture.SelectRow(0);
+    fixture.Action(app::Command::CopyEngine)->trigger();
+    fixture.Action(app::Command::PasteEngine)->trigger();
+    QCOMPARE(fixture.List().Count(), 2);
+    const std::int64_t held = fixture.List().Item(1).engine.id;
+    collect::EngineClaims elsewhere(fixture.Main(), "other-pc:42", 60s);
+    QVERIFY(elsewhere.Claim(held));
+    fixture.window->ReloadEngineLists();
+
+    app::EngineListModel& list = fixture.List();
+    const int row = list.RowOf(held);
+    const int unheld = 1 - row;
+    QVERIFY(row >= 0);
+    const QModelIndex tick = list.index(row, 0);
+    QCOMPARE(list.index(row, 2).data().toString(), QStringLiteral("其他电脑搜索中"));
+    QVERIFY(list.index(row, 1)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("other-pc:42")));
+    QCOMPARE(list.index(unheld, 2).data(Qt::ToolTipRole), QVariant());
+    QCOMPARE(tick.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    QVERIFY(!(list.flags(tick) & Qt::ItemIsUserCheckable));
+    QVERIFY(!list.setData(tick, Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(!list.Item(row).ticked);
+
+    // "Tick all" passes it over; the free engine is ticked.
+    fixture.Action(app::Command::UntickAll)->trigger();
+    fixture.Action(app::Command::TickAll)->trigger();
+    QVERIFY(list.Item(unheld).ticked);
+    QVERIFY(!list.Item(row).ticked);
+
+    // Once released, the window's refresh frees it for ticking again.
+    elsewhere.Release(held);
+    auto* refresh = fixture.window->findChild<QTimer*>(QStringLiteral("timClaims"));
+    QVERIFY(refresh != nullptr && refresh->isActive());
+    refresh->start(10);
+    QTRY_VERIFY(!list.HeldElsewhere(row));
+    QCOMPARE(list.index(row, 2).data().toString(), app::FromGbk(list.Item(row).stateText));
+    QVERIFY(list.setData(tick, Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(list.Item(row).ticked);
 }
 
 } // namespace corvane::test

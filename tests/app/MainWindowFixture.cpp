@@ -19,7 +19,7 @@ bool MainWindowFixture::Start() {
 }
 
 bool MainWindowFixture::StartAsIs() {
-    window = app::TfrmMain::Create(data);
+    window = app::TfrmMain::Create(data, databaseUrl, secrets);
     if (!window) {
         return false;
     }

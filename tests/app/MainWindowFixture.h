@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 #include "app/MainShell.h"
 #include "app/base/MessageBoxes.h"
+#include "app/base/Secrets.h"
 #include "support/RecordingPowerActions.h"
 #include "support/TempDir.h"
 
@@ -13,16 +14,36 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 // A main window on a temporary data folder with its message boxes answered
 // in advance: what the window tests of every folder start from.
 namespace corvane::test {
 
+// The keyring of a test: a map, so no user's keyring is touched.
+class MemorySecrets final : public app::Secrets {
+public:
+    std::optional<QString> Find(const std::string& key) override {
+        const auto found = kept.find(key);
+        return found == kept.end() ? std::nullopt : std::optional<QString>(found->second);
+    }
+    bool Keep(const std::string& key, const QString& secret) override {
+        kept[key] = secret;
+        return true;
+    }
+
+    std::map<std::string, QString> kept;
+};
+
 struct MainWindowFixture {
     TempDir dir;
     std::filesystem::path data = dir / "data";
     app::MessageBoxRecorder boxes;
+    std::optional<std::string> databaseUrl; // as --db gives it
+    MemorySecrets secrets;
     std::unique_ptr<app::TfrmMain> window;
     // The window's power actions: a window test never powers anything off.
     RecordingPowerActions* power = nullptr;

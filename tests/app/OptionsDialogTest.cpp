@@ -4,22 +4,29 @@
 #include "app/dialogs/EnginePickerDialog.h"
 #include "app/dialogs/OptionsDialog.h"
 #include "shell/Autostart.h"
+#include "store/DatabaseConf.h"
 #include "store/Settings.h"
 #include "store/SettingsStore.h"
+#include "store/StoreChoice.h"
+#include "support/PgServer.h"
 #include "support/ScopedEnv.h"
 #include "templates/GbkCodec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace corvane::test {
 namespace {
@@ -60,12 +67,22 @@ private Q_SLOTS:
     void storesEverySettingAndRearmsTheSchedule();
     void engineListAddsRemovesAndClears();
     void pickerRefusesNothingTickedAndReturnsTickedIdsInListOrder();
+    void sharedDatabaseRefusesAPasswordInTheUrl();
+    void sharedDatabaseUrlGoesToDbConfAndItsPasswordToTheKeyring();
+    void testConnectionSaysWhetherTheDatabaseAnswers_data();
+    void testConnectionSaysWhetherTheDatabaseAnswers();
 
 private:
     template <typename T> T* Field(const char* name) {
         return dialog->findChild<T*>(QString::fromLatin1(name));
     }
     void Confirm() { QTest::mouseClick(Field<QPushButton>("btnOk"), Qt::LeftButton); }
+    std::filesystem::path DbConf() const { return fixture->data / store::kDatabaseConfFile; }
+    void ShowSharedDatabaseTab(const QString& url, const QString& password) {
+        Field<QTabWidget>("pgcOptions")->setCurrentWidget(Field<QWidget>("tabSharedDatabase"));
+        Field<QLineEdit>("edtDatabaseUrl")->setText(url);
+        Field<QLineEdit>("edtDatabasePassword")->setText(password);
+    }
 
     std::unique_ptr<MainWindowFixture> fixture;
     std::unique_ptr<ScopedEnv> configHome;
@@ -80,7 +97,8 @@ void OptionsDialogTest::init() {
     InsertEngines(fixture->window->Store().Main());
     storedCalls = 0;
     dialog = std::make_unique<app::OptionsDialog>(
-        fixture->window->Shell(), [this](const shell::OptionsValues&) { ++storedCalls; });
+        fixture->window->Shell(), fixture->secrets,
+        [this](const shell::OptionsValues&) { ++storedCalls; });
     dialog->show();
 }
 
@@ -168,7 +186,7 @@ void OptionsDialogTest::engineListAddsRemovesAndClears() {
     QCOMPARE(Stored(*fixture, "TeskEngineId"), std::string("3"));
     QCOMPARE(fixture->window->Settings().teskEngineId, std::string("3"));
 
-    app::OptionsDialog again(fixture->window->Shell(), {});
+    app::OptionsDialog again(fixture->window->Shell(), fixture->secrets, {});
     QCOMPARE(again.findChild<QTableWidget*>(QStringLiteral("lsvTaskEngines"))->rowCount(), 1);
     again.findChild<QPushButton*>(QStringLiteral("btnClearEngines"))->click();
     QCOMPARE(again.TaskEngineIds(), std::string());
@@ -193,6 +211,70 @@ void OptionsDialogTest::pickerRefusesNothingTickedAndReturnsTickedIdsInListOrder
     ok->click();
     QCOMPARE(picker.result(), int(QDialog::Accepted));
     QCOMPARE(picker.Result(), std::string("1,3"));
+}
+
+void OptionsDialogTest::sharedDatabaseRefusesAPasswordInTheUrl() {
+    ShowSharedDatabaseTab(QStringLiteral("postgresql://team:geheim@db/shared"), {});
+    Field<QTabWidget>("pgcOptions")->setCurrentIndex(0);
+    Confirm();
+    QCOMPARE(fixture->boxes.Texts().size(), 1);
+    QVERIFY(fixture->boxes.Texts().front().contains(QStringLiteral("不能含有密码")));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(Field<QTabWidget>("pgcOptions")->currentWidget(), Field<QWidget>("tabSharedDatabase"));
+    QVERIFY(!std::filesystem::exists(DbConf()));
+    QCOMPARE(storedCalls, 0);
+}
+
+void OptionsDialogTest::sharedDatabaseUrlGoesToDbConfAndItsPasswordToTheKeyring() {
+    const std::string url = "postgresql://team@db:5433/shared";
+    ShowSharedDatabaseTab(QString::fromStdString(url), QStringLiteral("geheim"));
+    Confirm();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(ReadFileBytes(DbConf()), url + "\n");
+    QCOMPARE(std::filesystem::status(DbConf()).permissions(),
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    QCOMPARE(fixture->secrets.kept.at(store::PasswordKey(url)), QStringLiteral("geheim"));
+    QCOMPARE(Stored(*fixture, "MaxThread"), std::string("10")); // the other tabs stored too
+
+    // Shown again with the password left in the keyring; emptied, db.conf goes.
+    dialog = std::make_unique<app::OptionsDialog>(fixture->window->Shell(), fixture->secrets,
+                                                  [](const shell::OptionsValues&) {});
+    QCOMPARE(Field<QLineEdit>("edtDatabaseUrl")->text(), QString::fromStdString(url));
+    QVERIFY(Field<QLineEdit>("edtDatabasePassword")->text().isEmpty());
+    QVERIFY(!Field<QLineEdit>("edtDatabasePassword")->placeholderText().isEmpty());
+    ShowSharedDatabaseTab({}, {});
+    Confirm();
+    QVERIFY(!std::filesystem::exists(DbConf()));
+}
+
+void OptionsDialogTest::testConnectionSaysWhetherTheDatabaseAnswers_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("test server") << QString::fromStdString(PgServer::Shared().NewDatabase())
+                                 << QStringLiteral("连接成功");
+    // Nothing listens on port 1.
+    QTest::newRow("dead port") << QStringLiteral("postgresql://team@127.0.0.1:1/shared")
+                               << QStringLiteral("连接失败：");
+}
+
+void OptionsDialogTest::testConnectionSaysWhetherTheDatabaseAnswers() {
+    QFETCH(QString, url);
+    QFETCH(QString, result);
+    ShowSharedDatabaseTab(url, QStringLiteral("geheim"));
+    auto* button = Field<QPushButton>("btnTestConnection");
+    auto* label = Field<QLabel>("lblConnectionResult");
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 15000);
+    QVERIFY2(label->text().startsWith(result), qPrintable(label->text()));
+    QVERIFY(!label->text().contains(QStringLiteral("geheim")));
+    QVERIFY(!std::filesystem::exists(DbConf())); // a test stores nothing
+    if (const char* folder = std::getenv("CORVANE_SCREENSHOT_DIR");
+        folder != nullptr && result == QStringLiteral("连接成功")) {
+        Field<QLineEdit>("edtDatabaseUrl")
+            ->setText(QStringLiteral("postgresql://team@db.example:5432/corvane"));
+        QVERIFY(dialog->grab().save(QString::fromUtf8(folder) +
+                                    QStringLiteral("/options-shared-database.png")));
+    }
 }
 
 } // namespace corvane::test

@@ -2,6 +2,11 @@
 
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/SettingsStore.h"
+#include "store/SharedDatabase.h"
+#include "store/StoreChoice.h"
+#include "support/PgServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <QMenuBar>
@@ -56,6 +61,10 @@ private Q_SLOTS:
     void unusableDatabaseEndsTheStartWithItsMessage_data();
     void unusableDatabaseEndsTheStartWithItsMessage();
     void errorAfterOpeningIsShownAndTheWindowStillOpens();
+    void sharedDatabaseOfTheOptionOrDbConfOpensTheWindow_data();
+    void sharedDatabaseOfTheOptionOrDbConfOpensTheWindow();
+    void sharedDatabaseThatCannotBeOpenedIsNamedWithoutItsPassword_data();
+    void sharedDatabaseThatCannotBeOpenedIsNamedWithoutItsPassword();
 };
 
 void StartUpTest::freshFolderOpensTheWindowInSearchMode() {
@@ -151,6 +160,69 @@ void StartUpTest::errorAfterOpeningIsShownAndTheWindowStillOpens() {
     QVERIFY2(fixture.boxes.Texts().front().contains(QStringLiteral("hyb")),
              qPrintable(fixture.boxes.Texts().front()));
     QVERIFY(fixture.window->isVisible());
+}
+
+void StartUpTest::sharedDatabaseOfTheOptionOrDbConfOpensTheWindow_data() {
+    QTest::addColumn<bool>("inDbConf");
+    QTest::newRow("--db") << false;
+    QTest::newRow("db.conf") << true;
+}
+
+void StartUpTest::sharedDatabaseOfTheOptionOrDbConfOpensTheWindow() {
+    QFETCH(bool, inDbConf);
+    const ScopedEnv unset("CORVANE_DB", "");
+    MainWindowFixture fixture;
+    const std::string url = PgServer::Shared().NewDatabase();
+    {
+        auto opened = store::OpenSharedDatabase(url, fixture.data);
+        QVERIFY2(opened.store != nullptr, opened.detail.c_str());
+        store::WriteSetting(opened.store->Cominfo(), "OnlineCheckPages", "");
+        store::WriteSetting(opened.store->Cominfo(), "lastKey", "team keyword");
+    }
+    if (inDbConf) {
+        WriteFileBytes(fixture.data / store::kDatabaseConfFile, url + "\n");
+    } else {
+        fixture.databaseUrl = url;
+    }
+    QVERIFY(fixture.StartAsIs());
+    QVERIFY2(fixture.boxes.Texts().isEmpty(), qPrintable(fixture.boxes.Texts().join('\n')));
+    QCOMPARE(fixture.window->Store().Main().File().filename(), fs::path(store::kSharedStandIn));
+    QVERIFY(!fs::exists(fixture.data / "main.jdb"));
+    // What the window loaded is the shared database's.
+    QCOMPARE(fixture.window->LastKey(), std::string("team keyword"));
+    QVERIFY(fixture.Close());
+}
+
+void StartUpTest::sharedDatabaseThatCannotBeOpenedIsNamedWithoutItsPassword_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("inDbConf");
+    // Nothing listens on port 1.
+    QTest::newRow("--db with a password")
+        << QStringLiteral("postgresql://team:geheim@127.0.0.1:1/shared") << QString();
+    QTest::newRow("db.conf, keyring password")
+        << QString() << QStringLiteral("postgresql://team@127.0.0.1:1/shared");
+}
+
+void StartUpTest::sharedDatabaseThatCannotBeOpenedIsNamedWithoutItsPassword() {
+    QFETCH(QString, given);
+    QFETCH(QString, inDbConf);
+    const ScopedEnv unset("CORVANE_DB", "");
+    MainWindowFixture fixture;
+    fs::create_directories(fixture.data);
+    if (!inDbConf.isEmpty()) {
+        WriteFileBytes(fixture.data / store::kDatabaseConfFile, inDbConf.toStdString());
+        fixture.secrets.kept[store::PasswordKey(inDbConf.toStdString())] = QStringLiteral("geheim");
+    } else {
+        fixture.databaseUrl = given.toStdString();
+    }
+    QVERIFY(!fixture.StartAsIs());
+    QCOMPARE(fixture.boxes.Texts().size(), 1);
+    const QString message = fixture.boxes.Texts().front();
+    QVERIFY2(message.startsWith(QStringLiteral("无法打开共享数据库")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("postgresql://team@127.0.0.1:1/shared")),
+             qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("geheim")), qPrintable(message));
+    QVERIFY(!fs::exists(fixture.data / "main.jdb"));
 }
 
 } // namespace corvane::test

@@ -79,6 +79,29 @@ TEST_P(EngineClaimsTest, AnEndedProcessOfThisMachineLosesItsClaimsAtOnce) {
     EXPECT_FALSE(next.Claim(6));
 }
 
+TEST_P(EngineClaimsTest, HeldByOthersListsTheLiveClaimsOfOtherWorkers) {
+    EngineClaims self(Main(), "host-a:1", 60s);
+    EngineClaims other(Main(), "host-b:2", 60s);
+    EngineClaims silent(Main(), "host-c:3", 60s);
+    EngineClaims ended(Main(), EndedWorkerOfThisHost(), 60s);
+    ASSERT_TRUE(self.Claim(1));
+    ASSERT_TRUE(other.Claim(2));
+    ASSERT_TRUE(other.Claim(3));
+    ASSERT_TRUE(other.Claim(4));
+    other.Release(4);
+    ASSERT_TRUE(silent.Claim(5));
+    Main().Exec("UPDATE engineclaim SET heartbeat = heartbeat - 61 WHERE engineid = 5");
+    ASSERT_TRUE(ended.Claim(6));
+
+    using Held = std::map<std::int64_t, std::string>;
+    // Its own, released, silent and ended claims are not held by others.
+    EXPECT_EQ(self.HeldByOthers(), (Held{{2, "host-b:2"}, {3, "host-b:2"}}));
+    EXPECT_EQ(other.HeldByOthers(), (Held{{1, "host-a:1"}}));
+    // What a renewed heartbeat keeps alive is listed again.
+    silent.Renew();
+    EXPECT_EQ(self.HeldByOthers().count(5), 1U);
+}
+
 TEST(SharedEngineClaimsTest, AClaimBeingTakenElsewhereIsPassedOverWithoutWaiting) {
     test::TempDir dir;
     const std::string url = test::PgServer::Shared().NewDatabase();

@@ -3,6 +3,7 @@
 #include "app/base/MessageBoxes.h"
 #include "app/base/QtText.h"
 #include "app/base/Shell.h"
+#include "app/dialogs/SharedDatabaseTab.h"
 #include "shell/EngineIdList.h"
 #include "shell/EnginePicker.h"
 #include "shell/PowerActions.h"
@@ -73,14 +74,16 @@ QHBoxLayout* Row(QWidget* parent, const QString& label, QWidget* field, const QS
 
 } // namespace
 
-OptionsDialog::OptionsDialog(Shell& shell, Stored stored, QWidget* parent)
+OptionsDialog::OptionsDialog(Shell& shell, Secrets& secrets, Stored stored, QWidget* parent)
     : QDialog(parent), shell_(shell), stored_(std::move(stored)) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("选项"));
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("pgcOptions"));
-    tabs->addTab(BuildGeneralTab(), QStringLiteral(" 常规选项 "));
-    tabs->addTab(BuildTaskTab(), QStringLiteral(" 计划任务 "));
+    pgcOptions = new QTabWidget(this);
+    pgcOptions->setObjectName(QStringLiteral("pgcOptions"));
+    pgcOptions->addTab(BuildGeneralTab(), QStringLiteral(" 常规选项 "));
+    pgcOptions->addTab(BuildTaskTab(), QStringLiteral(" 计划任务 "));
+    tabSharedDatabase = new SharedDatabaseTab(shell_.Store().Folder(), secrets, this);
+    pgcOptions->addTab(tabSharedDatabase, QStringLiteral(" 共享数据库 "));
 
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
@@ -92,7 +95,7 @@ OptionsDialog::OptionsDialog(Shell& shell, Stored stored, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
+    layout->addWidget(pgcOptions);
     layout->addWidget(buttons);
     Show(shell::LoadOptions(shell_.Store().Cominfo(), shell_.Settings()));
 }
@@ -328,6 +331,16 @@ QWidget* OptionsDialog::FieldOf(shell::OptionsField field) const {
     return edtProxyPort;
 }
 
+bool OptionsDialog::SaveSharedDatabase() {
+    const QString problem = tabSharedDatabase->Save();
+    if (problem.isEmpty()) {
+        return true;
+    }
+    pgcOptions->setCurrentWidget(tabSharedDatabase);
+    WarnBox(this, problem);
+    return false;
+}
+
 void OptionsDialog::Confirm() {
     if (shell_.Searching()) {
         InfoBox(this, FromUtf8(shell::kOptionsDuringSearchMessage));
@@ -338,6 +351,9 @@ void OptionsDialog::Confirm() {
     if (const auto problem = shell::ValidateOptions(values)) {
         WarnBox(this, FromUtf8(problem->message));
         FieldOf(problem->field)->setFocus();
+        return;
+    }
+    if (!SaveSharedDatabase()) {
         return;
     }
     const std::vector<std::string> command = {QCoreApplication::applicationFilePath().toStdString(),

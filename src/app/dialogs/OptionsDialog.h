@@ -12,16 +12,20 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QTimeEdit;
 
 namespace corvane::app {
 
+class Secrets;
 class Shell;
+class SharedDatabaseTab;
 
-// The options dialog "选项": search, proxy, power and schedule settings.
-// "确定(&O)" checks the values and stores every setting at once, so the next
-// search uses them; it is refused while a search runs.
+// The options dialog "选项": search, proxy, power and schedule settings, and
+// the shared database (next start). "确定(&O)" checks the values and stores
+// every setting at once, so the next search uses them; it is refused while a
+// search runs.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 
@@ -31,7 +35,8 @@ public:
     // Called after the settings were stored.
     using Stored = std::function<void(const shell::OptionsValues&)>;
 
-    OptionsDialog(Shell& shell, Stored stored, QWidget* parent = nullptr);
+    // The shared database's password goes to `secrets`.
+    OptionsDialog(Shell& shell, Secrets& secrets, Stored stored, QWidget* parent = nullptr);
 
     // What "添加(&A)" opens: the engine picker, unless a test gives its own.
     void SetEnginePicker(PickEngines pick) { pick_ = std::move(pick); }
@@ -50,11 +55,16 @@ private:
     void ClearEngines();
     void Confirm();
     QWidget* FieldOf(shell::OptionsField field) const;
+    // Saves the shared database tab; false (with the reason shown) when it could not.
+    bool SaveSharedDatabase();
 
     Shell& shell_;
     PickEngines pick_;
     Stored stored_;
     std::string taskEngineIds_;
+
+    QTabWidget* pgcOptions = nullptr;
+    SharedDatabaseTab* tabSharedDatabase = nullptr;
 
     QCheckBox* chkAutoStart = nullptr;
     QCheckBox* chkPowerAction = nullptr;

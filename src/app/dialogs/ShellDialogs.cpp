@@ -61,7 +61,8 @@ void ShellDialogs::UsePowerActions(std::unique_ptr<shell::PowerActions> powerAct
 
 void ShellDialogs::OpenOptions() {
     auto* dialog = new OptionsDialog(
-        shell_, [this](const shell::OptionsValues&) { schedule_->Rearm(); }, shell_.Window());
+        shell_, keyring_, [this](const shell::OptionsValues&) { schedule_->Rearm(); },
+        shell_.Window());
     dialog->SetEnginePicker(
         [this, dialog] { return EnginePickerDialog::Pick(shell_.Store().Main(), dialog); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);

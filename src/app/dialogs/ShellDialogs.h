@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/Keyring.h"
 #include "shell/PowerActions.h"
 
 #include <QObject>
@@ -39,6 +40,7 @@ private:
     void SearchEnded(bool finishedByItself);
 
     Shell& shell_;
+    Keyring keyring_;
     std::unique_ptr<shell::PowerActions> powerActions_;
     ScheduledSearch* schedule_ = nullptr;
     VersionChecker* versions_ = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base/Keyring.h"
+
 #include <QObject>
 #include <QString>
 
@@ -29,6 +31,7 @@ public:
     std::optional<QString> Obtain(QWidget* parent, const std::string& key, const QString& login);
 
 private:
+    Keyring keyring_;
     std::map<std::string, QString> memory_;
 };
 
