@@ -1,32 +1,21 @@
 #include "cli/Commands.h"
 #include "cli/StoreAccess.h"
 
-#include <system_error>
-
 namespace corvane::cli {
 namespace {
 
-std::uintmax_t SizeWithJournal(const std::filesystem::path& file) {
-    std::error_code ignored;
-    const auto size = [&](const std::filesystem::path& path) {
-        const auto bytes = std::filesystem::file_size(path, ignored);
-        return ignored ? 0 : bytes;
-    };
-    return size(file) + size(file.string() + "-wal");
-}
-
-// Prints "FILE: BEFORE -> AFTER bytes"; false (reported) when the file is busy.
-bool Compact(CliContext& context, store::Database& db) {
-    const auto before = SizeWithJournal(db.File());
+// Prints "NAME: BEFORE -> AFTER bytes"; false (reported) when the database
+// is busy.
+bool Compact(CliContext& context, store::Database& db, const std::string& name) {
     try {
+        const auto before = db.StoredBytes();
         db.CompactDatabaseFile();
+        context.out << name << ": " << before << " -> " << db.StoredBytes() << " bytes\n";
+        return true;
     } catch (const store::DbError& error) {
         context.err << "corvane-cli compact: " << error.what() << "\n";
         return false;
     }
-    context.out << db.File().string() << ": " << before << " -> " << SizeWithJournal(db.File())
-                << " bytes\n";
-    return true;
 }
 
 } // namespace
@@ -39,8 +28,12 @@ int RunCompact(CliContext& context, const std::vector<std::string>& args) {
     if (!store) {
         return kExitFailure;
     }
-    const bool cominfoDone = Compact(context, store->Cominfo());
-    const bool mainDone = Compact(context, store->Main());
+    // A shared database holds both sets of tables: one pass compacts it.
+    if (store->Main().File() == store->Cominfo().File()) {
+        return Compact(context, store->Cominfo(), "shared database") ? kExitOk : kExitFailure;
+    }
+    const bool cominfoDone = Compact(context, store->Cominfo(), store->Cominfo().File().string());
+    const bool mainDone = Compact(context, store->Main(), store->Main().File().string());
     return cominfoDone && mainDone ? kExitOk : kExitFailure;
 }
 

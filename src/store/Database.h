@@ -147,6 +147,8 @@ public:
     }
     // Rebuilds the file to reclaim space.
     virtual void CompactDatabaseFile() = 0;
+    // The space the database takes on disk, in bytes.
+    virtual std::uintmax_t StoredBytes() = 0;
 
     virtual const std::filesystem::path& File() const = 0;
     // Opened for reading only (a file or folder this process may not write):

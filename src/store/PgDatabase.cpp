@@ -344,4 +344,9 @@ void PgDatabase::CompactDatabaseFile() {
     RunPlain("VACUUM");
 }
 
+std::uintmax_t PgDatabase::StoredBytes() {
+    const auto row = QueryOne("SELECT pg_database_size(current_database()) AS bytes");
+    return row ? static_cast<std::uintmax_t>(row->Int("bytes")) : 0;
+}
+
 } // namespace corvane::store

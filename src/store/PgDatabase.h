@@ -45,6 +45,7 @@ public:
     std::string NowSecondsSql() const override;
     std::string LockRowsSql() const override { return " FOR UPDATE SKIP LOCKED"; }
     void CompactDatabaseFile() override;
+    std::uintmax_t StoredBytes() override;
 
     const std::filesystem::path& File() const override { return standIn_; }
     bool IsReadOnly() const override { return readOnly_; }

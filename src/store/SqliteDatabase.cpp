@@ -322,4 +322,14 @@ void SqliteDatabase::CompactDatabaseFile() {
     Query("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
+// The file and its write-ahead log; a part that is not there counts 0.
+std::uintmax_t SqliteDatabase::StoredBytes() {
+    std::error_code missing;
+    const auto size = [&](const std::filesystem::path& path) {
+        const auto bytes = std::filesystem::file_size(path, missing);
+        return missing ? std::uintmax_t{0} : bytes;
+    };
+    return size(file_) + size(file_.string() + "-wal");
+}
+
 } // namespace corvane::store

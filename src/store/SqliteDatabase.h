@@ -36,6 +36,7 @@ public:
     bool ColumnExists(std::string_view table, std::string_view column) override;
     bool IndexExists(std::string_view index) override;
     void CompactDatabaseFile() override;
+    std::uintmax_t StoredBytes() override;
 
     const std::filesystem::path& File() const override { return file_; }
     bool IsReadOnly() const override;

@@ -234,6 +234,23 @@ TEST(StoreCommandsTest, CompactShrinksBothFilesAndKeepsTheRows) {
     EXPECT_EQ(main->Query("SELECT * FROM engine").size(), 1u);
 }
 
+// Both sets of tables live in one shared database: one line, its real size.
+TEST(StoreCommandsTest, CompactOnASharedDatabaseReportsItsSizeOnce) {
+    corvane::test::TempDir dir;
+    const std::string url = corvane::test::PgServer::Shared().NewDatabase();
+    ASSERT_EQ(RunCommand({"--data", dir.Path().string(), "--db", url, "init"}).exitCode, kExitOk);
+    const CliRun run = RunCommand({"--data", dir.Path().string(), "--db", url, "compact"});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    unsigned long long before = 0;
+    unsigned long long after = 0;
+    ASSERT_EQ(
+        std::sscanf(run.out.c_str(), "shared database: %llu -> %llu bytes\n", &before, &after), 2)
+        << run.out;
+    EXPECT_GT(before, 0u);
+    EXPECT_GT(after, 0u);
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+}
+
 TEST(StoreCommandsTest, EncryptAndDecryptUseTheFoldersTemplateKey) {
     corvane::test::TempDir dir;
     const std::string folder = dir.Path().string();
