@@ -13,7 +13,8 @@ namespace corvane::app {
 namespace {
 
 constexpr std::array kCaptions{"序号", "引擎名称", "搜索状态", "信息数量", "页面数量"};
-constexpr std::array kWidths{50, 200, 80, 80, 80};
+// The state column fits its longest text, "其他电脑搜索中".
+constexpr std::array kWidths{50, 200, 110, 80, 80};
 const QColor kSearchingColour(204, 251, 231);
 const char* const kHeldElsewhereText = "其他电脑搜索中";
 

@@ -4,13 +4,13 @@
 namespace corvane::cli {
 namespace {
 
-// Prints "NAME: BEFORE -> AFTER bytes"; false (reported) when the database
-// is busy.
-bool Compact(CliContext& context, store::Database& db, const std::string& name) {
+// Prints "NAME: BEFORE -> AFTER bytes" (NAME: the file, or the shared
+// database's address); false (reported) when the database is busy.
+bool Compact(CliContext& context, store::Database& db) {
     try {
         const auto before = db.StoredBytes();
         db.CompactDatabaseFile();
-        context.out << name << ": " << before << " -> " << db.StoredBytes() << " bytes\n";
+        context.out << db.Name() << ": " << before << " -> " << db.StoredBytes() << " bytes\n";
         return true;
     } catch (const store::DbError& error) {
         context.err << "corvane-cli compact: " << error.what() << "\n";
@@ -29,11 +29,11 @@ int RunCompact(CliContext& context, const std::vector<std::string>& args) {
         return kExitFailure;
     }
     // A shared database holds both sets of tables: one pass compacts it.
-    if (store->Main().File() == store->Cominfo().File()) {
-        return Compact(context, store->Cominfo(), "shared database") ? kExitOk : kExitFailure;
+    if (store->Main().Name() == store->Cominfo().Name()) {
+        return Compact(context, store->Cominfo()) ? kExitOk : kExitFailure;
     }
-    const bool cominfoDone = Compact(context, store->Cominfo(), store->Cominfo().File().string());
-    const bool mainDone = Compact(context, store->Main(), store->Main().File().string());
+    const bool cominfoDone = Compact(context, store->Cominfo());
+    const bool mainDone = Compact(context, store->Main());
     return cominfoDone && mainDone ? kExitOk : kExitFailure;
 }
 

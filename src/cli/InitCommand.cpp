@@ -14,8 +14,11 @@ int RunInit(CliContext& context, const std::vector<std::string>& args) {
     }
     context.out << (status == store::OpenStatus::Created ? "created " : "up to date: ")
                 << store->Folder().string() << "\n"
-                << store->Main().File().string() << "\n"
-                << store->Cominfo().File().string() << "\n";
+                << store->Main().Name() << "\n";
+    // A shared database holds both sets of tables.
+    if (store->Cominfo().Name() != store->Main().Name()) {
+        context.out << store->Cominfo().Name() << "\n";
+    }
     return kExitOk;
 }
 

@@ -15,7 +15,7 @@ int RunSet(CliContext& context, const std::vector<std::string>& args) {
     }
     if (!store::WriteSetting(store->Cominfo(), Utf8ToGbk(args[0]), Utf8ToGbk(args[1]))) {
         context.err << "corvane-cli set: cannot store " << args[0] << " in "
-                    << store->Cominfo().File().string() << "\n";
+                    << store->Cominfo().Name() << "\n";
         return kExitFailure;
     }
     return kExitOk;

@@ -56,7 +56,7 @@ std::unique_ptr<store::DataStore> OpenStoreForCli(CliContext& context, store::Op
 bool CheckStoreWritable(CliContext& context, std::string_view command, store::DataStore& store) {
     for (const store::Database* db : {&store.Main(), &store.Cominfo()}) {
         if (db->IsReadOnly()) {
-            context.err << "corvane-cli " << command << ": " << db->File().string()
+            context.err << "corvane-cli " << command << ": " << db->Name()
                         << " cannot be written (read-only file or folder)\n";
             return false;
         }

@@ -151,6 +151,9 @@ public:
     virtual std::uintmax_t StoredBytes() = 0;
 
     virtual const std::filesystem::path& File() const = 0;
+    // For messages: the file, or a shared database's address without its
+    // password.
+    virtual std::string Name() const = 0;
     // Opened for reading only (a file or folder this process may not write):
     // every write fails.
     virtual bool IsReadOnly() const = 0;

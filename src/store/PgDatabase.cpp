@@ -4,6 +4,7 @@
 #include "base/DebugLog.h"
 #include "store/PgConnect.h"
 #include "store/PgDialect.h"
+#include "store/StoreChoice.h"
 #include "templates/GbkCodec.h"
 
 #include <libpq-fe.h>
@@ -100,8 +101,8 @@ void PgDatabase::ResultFree::operator()(pg_result* result) const noexcept {
 
 PgDatabase::PgDatabase(const std::string& url, std::filesystem::path standIn,
                        std::chrono::milliseconds busyTimeout, const std::string& password)
-    : standIn_(std::move(standIn)), busyTimeout_(busyTimeout) {
-    conn_ = PgConnect(url, password, kConnectTimeout, standIn_.string()).release();
+    : standIn_(std::move(standIn)), name_(UrlForDisplay(url)), busyTimeout_(busyTimeout) {
+    conn_ = PgConnect(url, password, kConnectTimeout, name_).release();
     PQsetNoticeProcessor(conn_, NoticeToDebugLog, nullptr);
     try {
         SetUpSession();

@@ -48,6 +48,7 @@ public:
     std::uintmax_t StoredBytes() override;
 
     const std::filesystem::path& File() const override { return standIn_; }
+    std::string Name() const override { return name_; }
     bool IsReadOnly() const override { return readOnly_; }
 
 private:
@@ -69,6 +70,7 @@ private:
 
     pg_conn* conn_ = nullptr;
     std::filesystem::path standIn_;
+    std::string name_;
     std::chrono::milliseconds busyTimeout_;
     bool inTransaction_ = false;
     bool readOnly_ = false;

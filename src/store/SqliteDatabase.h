@@ -39,6 +39,7 @@ public:
     std::uintmax_t StoredBytes() override;
 
     const std::filesystem::path& File() const override { return file_; }
+    std::string Name() const override { return file_.string(); }
     bool IsReadOnly() const override;
 
 private:

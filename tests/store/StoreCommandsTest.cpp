@@ -1,6 +1,7 @@
 #include "cli/StoreAccess.h"
 #include "engines/TemplateKey.h"
 #include "store/Database.h"
+#include "store/StoreChoice.h"
 #include "support/PgServer.h"
 #include "support/ScopedNoWriteOverride.h"
 #include "support/TempDir.h"
@@ -235,16 +236,23 @@ TEST(StoreCommandsTest, CompactShrinksBothFilesAndKeepsTheRows) {
 }
 
 // Both sets of tables live in one shared database: one line, its real size.
-TEST(StoreCommandsTest, CompactOnASharedDatabaseReportsItsSizeOnce) {
+// Both sets of tables live in one shared database: it is named by its
+// address (never a file in the data folder) and compacted once.
+TEST(StoreCommandsTest, InitAndCompactOnASharedDatabaseNameItByItsAddressOnce) {
     corvane::test::TempDir dir;
     const std::string url = corvane::test::PgServer::Shared().NewDatabase();
-    ASSERT_EQ(RunCommand({"--data", dir.Path().string(), "--db", url, "init"}).exitCode, kExitOk);
+    const std::string name = store::UrlForDisplay(url);
+    const CliRun init = RunCommand({"--data", dir.Path().string(), "--db", url, "init"});
+    ASSERT_EQ(init.exitCode, kExitOk) << init.err;
+    EXPECT_EQ(init.out, "created " + dir.Path().string() + "\n" + name + "\n");
+
     const CliRun run = RunCommand({"--data", dir.Path().string(), "--db", url, "compact"});
     ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    ASSERT_EQ(run.out.rfind(name + ": ", 0), 0u) << run.out;
     unsigned long long before = 0;
     unsigned long long after = 0;
     ASSERT_EQ(
-        std::sscanf(run.out.c_str(), "shared database: %llu -> %llu bytes\n", &before, &after), 2)
+        std::sscanf(run.out.c_str() + name.size() + 2, "%llu -> %llu bytes\n", &before, &after), 2)
         << run.out;
     EXPECT_GT(before, 0u);
     EXPECT_GT(after, 0u);
