@@ -3,6 +3,12 @@ add_library(corvane_options INTERFACE)
 target_compile_features(corvane_options INTERFACE cxx_std_20)
 target_compile_options(corvane_options INTERFACE
     -Wall -Wextra -Wnon-virtual-dtor -Wold-style-cast)
+# GCC 12 at -O3 reports overlapping copies inside std::string's operator+
+# that cannot happen (a libstdc++ false positive, gone in GCC 13); overlaps
+# that do happen are the address sanitizer's to find.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(corvane_options INTERFACE -Wno-restrict)
+endif()
 # Warnings are errors only where the project asks for it (CI): a newer compiler
 # must never break a user's build with a warning it invents.
 if(CORVANE_WERROR)
