@@ -72,8 +72,7 @@ TFrm_SendMail::TFrm_SendMail(store::Database& cominfo, MailPasswords& passwords,
 void TFrm_SendMail::BuildToolbar() {
     auto* toolbar = new QToolBar(this);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto add = [this, toolbar](const char* caption, const char* objectName,
-                                     const char* icon) {
+    const auto add = [toolbar](const char* caption, const char* objectName, const char* icon) {
         QAction* action = toolbar->addAction(QIcon::fromTheme(QString::fromLatin1(icon)),
                                              QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(objectName));
